@@ -16,7 +16,6 @@ constexpr int kUltimoNumero = 511;
 struct Abierto {
     std::filesystem::path ruta;
     int modo = 0;
-    int largo = 0;
     zv::text::TextWriter escritor;
     zv::text::TextReader lector;
     std::FILE* binario = nullptr;
@@ -31,8 +30,6 @@ std::map<int, std::unique_ptr<Abierto>>& Tabla() {
 }
 
 [[noreturn]] void Falla(long numero, const char* texto) { throw zv::Error(numero, texto); }
-
-bool EsSecuencial(int modo) { return modo >= Salida && modo <= Agregar; }
 
 std::filesystem::path Absoluta(const std::filesystem::path& ruta) {
     std::error_code ec;
@@ -75,14 +72,13 @@ int ArchivoLibre() {
     Falla(67, "Demasiados archivos");
 }
 
-void Abre(int numero, const std::filesystem::path& ruta, int modo, int largoRegistro) {
+void Abre(int numero, const std::filesystem::path& ruta, int modo) {
     if (numero < 1 || numero > kUltimoNumero || Tabla().count(numero))
         Falla(zv::fileerr::BadFileNameOrNumber, "Nombre o número de archivo incorrecto");
     if (modo < Salida || modo > BinarioEscribe) Falla(zv::fileerr::BadFileMode, "Modo de archivo incorrecto");
     auto abierto = std::make_unique<Abierto>();
     abierto->ruta = Absoluta(ruta);
     abierto->modo = modo;
-    abierto->largo = largoRegistro;
     // A text file may be read by several numbers, never written while open.
     for (const auto& [n, otro] : Tabla())
         if (otro->ruta == abierto->ruta && (modo != Entrada || otro->modo != Entrada))
@@ -96,27 +92,11 @@ void Abre(int numero, const std::filesystem::path& ruta, int modo, int largoRegi
     Tabla()[numero] = std::move(abierto);
 }
 
-bool EstaAbierto(int numero) { return Tabla().count(numero) > 0; }
-
 zv::text::TextWriter& Escritor(int numero) {
     Abierto& a = Busca(numero);
     if (a.modo != Salida && a.modo != Agregar) Falla(zv::fileerr::BadFileMode, "Modo de archivo incorrecto");
     return a.escritor;
 }
-
-zv::text::TextReader& Lector(int numero) {
-    Abierto& a = Busca(numero);
-    if (a.modo != Entrada) Falla(zv::fileerr::BadFileMode, "Modo de archivo incorrecto");
-    return a.lector;
-}
-
-std::FILE* Binario(int numero) {
-    Abierto& a = Busca(numero);
-    if (EsSecuencial(a.modo)) Falla(zv::fileerr::BadFileMode, "Modo de archivo incorrecto");
-    return a.binario;
-}
-
-int LargoRegistro(int numero) { return Busca(numero).largo; }
 
 void Cierra(int numero) {
     auto it = Tabla().find(numero);
@@ -125,10 +105,6 @@ void Cierra(int numero) {
     Tabla().erase(it);
     if (abierto->escritor.IsOpen()) abierto->escritor.Close();
     if (abierto->lector.IsOpen()) abierto->lector.Close();
-}
-
-void CierraTodos() {
-    while (!Tabla().empty()) Cierra(Tabla().begin()->first);
 }
 
 }  // namespace zvform::archivos

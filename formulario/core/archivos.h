@@ -27,17 +27,12 @@ int ArchivoLibre();
 // Opens the path in the mode on the number. Raises zv::Error with the file
 // numbers: 52 bad number or number in use, 54 bad mode, 55 the file is
 // already open here, 53 missing file, 76 missing folder, 75 access refused.
-void Abre(int numero, const std::filesystem::path& ruta, int modo, int largoRegistro = 0);
+void Abre(int numero, const std::filesystem::path& ruta, int modo);
 
-bool EstaAbierto(int numero);
-// The open file of a number; error 52 when the number is not open in a
-// matching mode.
+// The writer of a number open for output or append; error 52 when the
+// number is not open, 54 when it is open in another mode.
 zv::text::TextWriter& Escritor(int numero);
-zv::text::TextReader& Lector(int numero);
-std::FILE* Binario(int numero);
-int LargoRegistro(int numero);
 
 void Cierra(int numero);  // a number not open is ignored
-void CierraTodos();
 
 }  // namespace zvform::archivos

@@ -105,7 +105,9 @@ int ManejaError(const std::string& rutina, const std::exception& err) {
     return ManejaError(rutina, zv::Error(51, err.what()));
 }
 
-int AbrirArchivo(const std::string& ruta, int modo, int largoRegistro, bool verifica) {
+// The record length of mode 4 is taken and not kept: nothing in the program
+// reads a file by records.
+int AbrirArchivo(const std::string& ruta, int modo, int /*largoRegistro*/, bool verifica) {
     for (;;) {
         try {
             if (ruta.find_first_of(";<=>?[*] ") != std::string::npos)
@@ -116,7 +118,7 @@ int AbrirArchivo(const std::string& ruta, int modo, int largoRegistro, bool veri
             }
             if (modo < archivos::Salida || modo > archivos::BinarioEscribe) return 0;
             int numero = archivos::ArchivoLibre();
-            archivos::Abre(numero, ruta, modo, largoRegistro);
+            archivos::Abre(numero, ruta, modo);
             return numero;
         } catch (const zv::Error& e) {
             if (MensajeErrorArchivo(e.Number()) != 0) return 0;

@@ -40,10 +40,6 @@ struct LineaSpool {
     std::int16_t tamano = 0;      // font size in points
     bool negrita = false;
     std::string texto;            // the text of a record, as written; the value of a tag
-
-    bool EsDibujo() const {
-        return comando == ComandoSpool::Pos || comando == ComandoSpool::PosVerti || comando == ComandoSpool::Cuadro;
-    }
 };
 
 // The command token of a line: the characters from its start up to the

@@ -37,8 +37,6 @@ public:
     // One line of the file, in preview mode.
     void Toma(const LineaSpool& linea);
 
-    // The pictures; there is always picture 0 (empty for an empty file).
-    const std::vector<PaginaPrevia>& Paginas() const { return paginas_; }
     // Hands the pictures over, their room trimmed to what they hold.
     std::vector<PaginaPrevia> Suelta();
     // The highest page number seen since the start or the last page count tag.

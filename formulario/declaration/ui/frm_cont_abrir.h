@@ -25,8 +25,6 @@ public:
     explicit FrmContAbrir(QWidget* parent = nullptr);  // the registered declarations
     ~FrmContAbrir() override;
 
-    bool Enviada() const { return enviada_; }
-
     // Captions by mode, gEsEnviada, the list in its load order.
     void Form_Load();
     // 0: the action of the mode; 1: closes the list.
