@@ -3,6 +3,7 @@
 #include "formulario/core/consultas.h"
 #include "formulario/core/estado.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
 #include "platform/textfile.h"
 
 namespace zvform {
@@ -90,16 +91,10 @@ void EliminaDeclaracion(int tipoDocumento, const std::string& numeroDocumento, c
     static const char* const kRegistradas[] = {"cab", "det", "F841DETDES"};
     static const char* const kEnviadas[] = {"hcab", "hdet", "HF841DETDES"};
     const char* const* tablas = g.gEsEnviada ? kEnviadas : kRegistradas;
-    base.BeginTrans();
-    try {
-        for (int i = 0; i < 3; ++i)
-            if (!EliminaDataTabla(tablas[i], tipoDocumento, numeroDocumento, 1, correlativo))
-                throw UltimoError(base);
-        base.CommitTrans();
-    } catch (...) {
-        if (base.InTransaction()) base.Rollback();
-        throw;
-    }
+    dao::Transaction transaccion(base);
+    for (int i = 0; i < 3; ++i)
+        if (!EliminaDataTabla(tablas[i], tipoDocumento, numeroDocumento, 1, correlativo)) throw UltimoError(base);
+    transaccion.Commit();
 }
 
 }  // namespace zvform
