@@ -138,12 +138,15 @@ bool VerificaTablaValor(const std::string& ruc, const std::string& periodo, int 
         auto rs = Base().OpenRecordset(g.gSQL, dao::dbOpenSnapshot, {ruc, periodo});
         bool existe = !rs->EOF_();
         rs->Close();
-        if (existe && modo == 1)
-            zv::MsgBox("Ya existe una declaración para el RUC y periodo seleccionado. Elimine la declaración "
-                       "e importe el archivo nuevamente.",
-                       zv::Icon::Warning, zv::Buttons::Ok, kTituloImportar);
+        if (existe && modo == 1) AvisaDeclaracionRegistrada();
         return existe;
     });
+}
+
+void AvisaDeclaracionRegistrada() {
+    zv::MsgBox("Ya existe una declaración para el RUC y periodo seleccionado. Elimine la declaración "
+               "e importe el archivo nuevamente.",
+               zv::Icon::Warning, zv::Buttons::Ok, kTituloImportar);
 }
 
 bool EliminaDataTabla(const std::string& tabla, int tipoDocumento, const std::string& numeroDocumento,

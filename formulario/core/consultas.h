@@ -52,6 +52,9 @@ bool CargaNumeroDocumento(ListaTexto& lista, int tipoDocumento, const std::strin
 // True when CAB holds a form 0841 declaration of the RUC and period; with
 // `modo` 1 the user is told so. Database errors go to ManejaError.
 bool VerificaTablaValor(const std::string& ruc, const std::string& periodo, int modo);
+// The warning of VerificaTablaValor's `modo` 1: a declaration of the RUC
+// and period is registered already.
+void AvisaDeclaracionRegistrada();
 
 // Deletes one declaration's rows (period gPeriodo, form 0841) from a table;
 // with gEsEnviada and a table whose name does not begin with "TMP", only

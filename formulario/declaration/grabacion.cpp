@@ -14,6 +14,7 @@
 #include "formulario/declaration/frm841_datos.h"
 #include "platform/cursor.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 #include "shared/formato.h"
@@ -23,6 +24,9 @@ namespace zvdecl {
 namespace {
 
 using zvform::Estado;
+
+constexpr const char* kDeclaracionEliminada =
+    "La declaración fue eliminada por otro usuario mientras la tenía abierta. No se grabó nada.";
 
 // The hourglass while a save runs, the default pointer however it ends.
 struct RelojDeArena {
@@ -69,11 +73,17 @@ void AsignaPago(dao::Recordset& rs, const PropiedadesFormaDePago& pago) {
     }
 }
 
-void GrabaCabecera(const DatosFrm841& d, const std::string& ruc, const std::string& periodo) {
+// False, writing nothing, when the declaration opened from a list is no
+// longer there: another user deleted it meanwhile, with its affiliates, and
+// a header written now would stand for a declaration without them. The
+// transaction of the save holds the write lock, so the header read here
+// stays as read until the commit.
+bool GrabaCabecera(const DatosFrm841& d, const std::string& ruc, const std::string& periodo) {
     auto rs = Base().OpenRecordset(
         "SELECT * FROM CAB WHERE tip_doc_d=6 AND doc_id_d=? AND periodo=? AND formulario='0841'",
         dao::dbOpenDynaset, {ruc, periodo});
     if (rs->EOF_()) {
+        if (d.operacion != 0) return false;
         rs->AddNew();
         zvform::AsignaLlaveDeclaracion(*rs, ruc, periodo);
     } else {
@@ -87,6 +97,7 @@ void GrabaCabecera(const DatosFrm841& d, const std::string& ruc, const std::stri
     rs->SetField("cNumero", dao::Value(zvform::SumaControlRegistro(*rs, 5)));
     rs->Update();
     rs->Close();
+    return true;
 }
 
 // Every box the form holds, in the order the declaration keeps them.
@@ -138,20 +149,24 @@ Resultado GrabaRegistrada(DatosFrm841& d, const std::string& ruc, const std::str
     Resultado r;
     bool consistente = false;
     bool conEstado = false;
+    bool eliminada = false;
     try {
-        Base().BeginTrans();
-        GrabaCabecera(d, ruc, periodo);
-        GrabaCasillas(d, ruc, periodo);
-        consistente = ValidaTodo(d, "2").ok;
-        conEstado = FijaEstado(ruc, periodo, consistente);
-        Base().CommitTrans();
-    } catch (const std::exception& e) {
-        try {
-            if (Base().InTransaction()) Base().Rollback();
-        } catch (const std::exception&) {
+        dao::Transaction transaccion(Base());
+        eliminada = !GrabaCabecera(d, ruc, periodo);
+        if (!eliminada) {
+            GrabaCasillas(d, ruc, periodo);
+            consistente = ValidaTodo(d, "2").ok;
+            conEstado = FijaEstado(ruc, periodo, consistente);
+            transaccion.Commit();
         }
+    } catch (const std::exception& e) {
         zv::MsgBox("La declaración no fue grabada; la información registrada no ha cambiado.\n" + TextoDelError(e),
                    zv::Icon::Critical, zv::Buttons::Ok, d.caption);
+        r.ok = false;
+        return r;
+    }
+    if (eliminada) {
+        zv::MsgBox(kDeclaracionEliminada, zv::Icon::Critical, zv::Buttons::Ok, d.caption);
         r.ok = false;
         return r;
     }

@@ -17,6 +17,7 @@
 #include "formulario/import/validacion.h"
 #include "platform/currency.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/transaction.h"
 #include "platform/error.h"
 
 namespace zvimport {
@@ -102,6 +103,7 @@ private:
     bool DatosDeLaImportacion(std::string& ruc, std::string& periodo);
     bool Importa(const std::string& ruc, const std::string& periodo);
     bool DeshaceTransferencia();
+    bool DeclaracionLibre(const std::string& ruc, const std::string& periodo);
     void GrabaCabecera(const std::string& ruc, const std::string& periodo);
     bool GrabaCasillas(const std::string& ruc, const std::string& periodo);
     template <class Paso>
@@ -110,7 +112,7 @@ private:
     ImportUi& ui_;
     Lectura* lectura_ = nullptr;       // the transfer in progress
     bool importando_ = false;          // one import at a time
-    bool transaccionAbierta_ = false;  // the driver's transaction is open
+    std::unique_ptr<dao::Transaction> transaccion_;  // the driver's transaction, while open
     long transferidosMostrados_ = 0;   // rows of this run the form was told were transferred
 };
 

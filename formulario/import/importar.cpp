@@ -49,13 +49,8 @@ bool Importacion::Intenta(Paso&& paso) {
             return true;
         } catch (const std::exception& e) {
             if (zvform::ManejaError(kRutina, e) == 0) continue;
-            if (transaccionAbierta_) {
-                transaccionAbierta_ = false;
-                try {
-                    Base().Rollback();
-                } catch (const std::exception&) {
-                    // the program ends at once; the engine drops what was not committed
-                }
+            if (transaccion_) {
+                transaccion_.reset();  // rolled back, or dropped by the engine as the program ends
                 zvform::TerminaPrograma(1);
             }
             return false;
@@ -110,11 +105,9 @@ bool Importacion::DatosDeLaImportacion(std::string& ruc, std::string& periodo) {
 bool Importacion::Importa(const std::string& ruc, const std::string& periodo) {
     LogIniciado = 0;
     FallaDeLogAvisada = false;
-    if (!Intenta([&] {
-            Base().BeginTrans();
-            transaccionAbierta_ = true;
-        }))
-        return false;
+    transaccion_.reset();
+    if (!Intenta([&] { transaccion_ = std::make_unique<dao::Transaction>(Base()); })) return false;
+    if (!DeclaracionLibre(ruc, periodo)) return false;
     RegistrosTransferidos = 0;
     transferidosMostrados_ = 0;
     bool transferido = false;
@@ -125,8 +118,8 @@ bool Importacion::Importa(const std::string& ruc, const std::string& periodo) {
     ui_.FijaTextoProgreso("Actualizando tablas del sistema.");
     if (!Intenta([&] { GrabaCabecera(ruc, periodo); }) || !GrabaCasillas(ruc, periodo)) return false;
     if (!Intenta([&] {
-            Base().CommitTrans();
-            transaccionAbierta_ = false;
+            transaccion_->Commit();
+            transaccion_.reset();
         }))
         return false;
     ui_.FijaProgreso(10);
@@ -142,14 +135,28 @@ bool Importacion::Importa(const std::string& ruc, const std::string& periodo) {
 // what is stored (none). A transfer with rejects undid its rows itself and
 // its labels tell the lines processed, which stay.
 bool Importacion::DeshaceTransferencia() {
-    if (!transaccionAbierta_) return true;
+    if (!transaccion_) return true;
     if (!Intenta([&] {
-            Base().Rollback();
-            transaccionAbierta_ = false;
+            transaccion_->Rollback();
+            transaccion_.reset();
         }))
         return false;
     if (transferidosMostrados_ > 0) ui_.FijaTransferidos("0 registro(s) transferido(s)");
     return true;
+}
+
+// The key checked again inside the write transaction, which holds the
+// write lock from its start: another user's import of the same declarant and
+// period either committed before it (found here) or waits until this one
+// ends. Found, nothing is written and the user is told, once the
+// transaction is undone, so that the lock is not held under the message.
+bool Importacion::DeclaracionLibre(const std::string& ruc, const std::string& periodo) {
+    bool registrada = false;
+    if (!Intenta([&] { registrada = zvform::VerificaTablaValor(ruc, periodo, 0); })) return false;
+    if (!registrada) return true;
+    transaccion_.reset();
+    zvform::AvisaDeclaracionRegistrada();
+    return false;
 }
 
 void Importacion::GrabaCabecera(const std::string& ruc, const std::string& periodo) {

@@ -32,11 +32,7 @@ zv::MessageRequest PreguntaFinal(const std::string& rutaLog) {
 // A rejected file keeps no row: they are undone before the report is
 // registered, so that the report's SPOOL row is not undone with them.
 void Importacion::DescartaFilasDeLaCorrida() {
-    auto& base = *zvform::Estado::G().gBase;
-    if (transaccionAbierta_ && base.InTransaction()) {
-        base.Rollback();
-        transaccionAbierta_ = false;
-    }
+    if (auto transaccion = std::move(transaccion_)) transaccion->Rollback();
 }
 
 void Importacion::OfreceReporteErrores(const Lectura& lectura) {
