@@ -26,10 +26,9 @@ void NoCoinciden(Estado& e, const std::string& rutaInforme, const std::string& r
     GrabaSenalError(e, rutaMarca);
 }
 
-int Revisa(const std::string& parametro) {
+int Revisa(const zv::ParametroEnvio& p) {
     Estado e;
     if (!LeerIni(e)) return kTerminoConError;
-    const ParametroEnvio p = CortaParametro(parametro);
     const std::string raiz = RaizArchivos(e.gRutaTmp, p);
     const std::string rutaInforme = raiz + kExtensionInforme;
     if (ValidaCasillas(e, p.tipoDocumento, p.numeroDocumento, p.formulario, p.periodo, p.semana, rutaInforme))
@@ -42,6 +41,13 @@ int Revisa(const std::string& parametro) {
 }  // namespace
 
 int Main(const std::string& parametro) {
+    // The key names the files: a key that could name another folder is
+    // refused before anything is opened.
+    const auto clave = zv::CortaParametro(parametro);
+    if (!clave) {
+        zv::AvisaParametroRechazado();
+        return kTerminoConError;
+    }
     zv::SingleInstance instancia(kNombrePrograma);
     if (instancia.PrevInstance()) {
         zv::MsgBox("La aplicación ya se encuentra en Ejecución", zv::Icon::Information, zv::Buttons::Ok,
@@ -52,7 +58,7 @@ int Main(const std::string& parametro) {
     // cannot be deleted) end the run with their number and text; no marker
     // file is written after them.
     try {
-        return Revisa(parametro);
+        return Revisa(*clave);
     } catch (const zv::Error& err) {
         zv::MsgBox("Error " + std::to_string(err.Number()) + "\n" + err.Description(), zv::Icon::Critical,
                    zv::Buttons::Ok, "Error de Ejecución");

@@ -6,9 +6,10 @@ namespace zvcheck {
 
 inline constexpr const char* kNombrePrograma = "zvcheck";
 
-// The run, in order: single instance, the key, configuration and database,
-// the check, the outcome. Exit status 0 when the check ran, whatever it
-// found; 1 when the run ended on an error message.
+// The run, in order: the key (a key that is not letters, digits and blanks
+// ends the run on its message), single instance, configuration and
+// database, the check, the outcome. Exit status 0 when the check ran,
+// whatever it found; 1 when the run ended on an error message.
 int Main(const std::string& parametro);
 
 }  // namespace zvcheck

@@ -39,11 +39,18 @@ void CopiaDocumentos(Estado& e) {
 }
 
 int GeneraResumenEnvio(Estado& e, const std::string& parametro) {
+    // The key names the copies: a key that could name another folder is
+    // refused before anything is opened, ZVBAS.INI included.
+    const auto clave = zv::CortaParametro(parametro);
+    if (!clave) {
+        zv::AvisaParametroRechazado();
+        return 1;
+    }
     try {
         LeerIni(e);
         AbrirBase(e);
         e.gSalida = "ARCHIVO";
-        CortaParametro(e, parametro);
+        TomaParametro(e, *clave);
         LeeFormaPago(e);
         LeeCasillas(e);
         LeeDeclarante(e);

@@ -6,14 +6,12 @@
 
 namespace zvreport {
 
-using zv::text::Mid;
-
-void CortaParametro(Estado& e, const std::string& parametro) {
-    e.gDocumento = Mid(parametro, 3, 15);
-    e.gFormulario = Mid(parametro, 18, 4);
-    e.gPeriodo = Mid(parametro, 22, 6);
-    e.gIndicador = Mid(parametro, 28, 1);
-    e.gCodigoNC = Mid(parametro, 29, 8);
+void TomaParametro(Estado& e, const zv::ParametroEnvio& p) {
+    e.gDocumento = p.numeroDocumento;
+    e.gFormulario = p.formulario;
+    e.gPeriodo = p.periodo;
+    e.gIndicador = p.semana;
+    e.gCodigoNC = p.codigoControl;
     e.gNombreReporte = e.gFormulario + e.gPeriodo + e.gIndicador + e.gCodigoNC;
 }
 

@@ -2,6 +2,7 @@
 // The send summary of one declaration (report F84104): the run's steps.
 #include <string>
 
+#include "shared/parametro_envio.h"
 #include "summary/estado.h"
 
 namespace zvreport {
@@ -11,7 +12,9 @@ struct FinConMensaje {};
 
 void LeerIni(Estado& e);
 void AbrirBase(Estado& e);
-void CortaParametro(Estado& e, const std::string& parametro);
+// The key's fields the summary reads (positions 3-36; the document type is
+// always 6 here) and the name of the two copies.
+void TomaParametro(Estado& e, const zv::ParametroEnvio& p);
 void LeeFormaPago(Estado& e);
 void LeeCasillas(Estado& e);
 // Reads the declarant's name; FinConMensaje when there is none.

@@ -225,6 +225,55 @@ TEST(Zvcheck, ClaveCortaNoSeRechaza) {
     EXPECT_EQ(Bytes(d.Marca(raiz)), "0841 ERROR\r\n");
 }
 
+// A key whose positions hold anything but letters, digits and blanks could
+// name a file anywhere: it is refused before any file is opened, and the
+// files it names (here two folders above TMP/) are left as they were.
+struct ClaveRechazada {
+    const char* nombre;
+    std::string clave;
+};
+
+TEST(Zvcheck, ClaveQueNoEsDeLetrasDigitosYBlancosSeRechaza) {
+    // "/." and "./../outside/vi" make TMP//../../outside/vi08412024010.
+    const std::string escape = "/." + std::string("./../outside/vi") + "0841" + kPeriodo + "0" + "12345678";
+    const std::vector<ClaveRechazada> claves = {
+        {"ruta en el documento", escape},
+        {"punto en el periodo", kClave.substr(0, 21) + "2024.1" + kClave.substr(27)},
+        {"tabulador en el documento", "06" + kRuc + "\t   " + kClave.substr(17)},
+        {"barra en el código de control", kClave.substr(0, 28) + "1234/678"},
+    };
+    for (const auto& caso : claves) {
+        SCOPED_TRACE(caso.nombre);
+        Declaracion d;
+        d.Casilla("590", "15");
+        const fs::path afuera = d.instalacion().folder.parent_path() / "outside";
+        fs::create_directories(afuera);
+        const fs::path victima = afuera / ("vi0841" + kPeriodo + "0.ERR");
+        Escribe(victima, "ajeno\r\n");
+        Escribe(d.Informe(), "informe anterior\r\n");
+        RunResult r = d.Zvcheck(caso.clave);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err,
+                  "Error: El parámetro de envío no es válido: sus posiciones 1 a 36 solo pueden tener letras, "
+                  "dígitos y blancos.\n\n");
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(Bytes(victima), "ajeno\r\n");
+        EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(afuera), fs::directory_iterator()),
+                  std::vector<fs::path>{victima});
+        EXPECT_EQ(Bytes(d.Informe()), "informe anterior\r\n");
+        EXPECT_FALSE(fs::exists(d.Marca()));
+    }
+}
+
+// Blanks are part of the key: " 6" is the document type 6.
+TEST(Zvcheck, TipoDeDocumentoConBlancoSeLeeComoNumero) {
+    Declaracion d;
+    d.Casilla("591", "7");
+    RunResult r = d.Zvcheck(" 6" + kClave.substr(2));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ExpectReport(d.Informe(" 6" + kRaiz.substr(2)), {Linea("001", "591")});
+}
+
 // Runs that end on a message before the check leave the host's files alone.
 class SinRevision : public ::testing::Test {
 protected:

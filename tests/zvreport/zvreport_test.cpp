@@ -327,6 +327,39 @@ TEST_F(ZvreportTest, ShortKeyReadsEmptyFieldsAndFindsNoDeclarant) {
     EXPECT_NE(r.err.find("No existe data para Generar Reporte de Envio!!!"), std::string::npos);
 }
 
+// A key whose positions hold anything but letters, digits and blanks could
+// name files anywhere: it is refused before any file is opened, and nothing
+// is written, neither where it points nor in RPT/ and TMP/.
+TEST_F(ZvreportTest, AKeyThatIsNotLettersDigitsAndBlanksIsRefused) {
+    Registra({});
+    const fs::path afuera = inst.folder.parent_path() / "outside";
+    fs::create_directories(afuera);
+    const std::string ajeno = "ajeno\r\n";
+    for (const char* nombre : {"vict.PRN", "vict.txt"}) std::ofstream(afuera / nombre, std::ios::binary) << ajeno;
+    const std::string base = std::string("06") + kRuc + "    ";
+    const std::vector<std::string> claves = {
+        base + "/../../outside/vict",      // RPT//../../outside/vict.PRN
+        base + "08412026110AB/2CD34",      // the control code names the copies too
+        base + "0841202611\n" + "AB12CD34",  // a line break in the week
+        "0*" + Clave().substr(2),          // the type is not read here, yet it is part of the key
+    };
+    for (const auto& clave : claves) {
+        SCOPED_TRACE(clave);
+        auto r = Corre(clave);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err,
+                  "Error: El parámetro de envío no es válido: sus posiciones 1 a 36 solo pueden tener letras, "
+                  "dígitos y blancos.\n\n");
+        for (const char* nombre : {"vict.PRN", "vict.txt"}) EXPECT_EQ(zvtest::Bytes(afuera / nombre), ajeno);
+        EXPECT_TRUE(fs::is_empty(inst.folder / "TMP"));
+        EXPECT_TRUE(fs::is_empty(inst.folder / "RPT"));
+        auto db = Abrir();
+        auto rs = db->OpenRecordset("SELECT count(*) FROM SPOOL", dao::dbOpenSnapshot);
+        EXPECT_EQ(rs->Fields(0).AsLong(), 0);
+    }
+}
+
 TEST_F(ZvreportTest, DisplayWithoutXServerStillEndsOnAMessage) {
     // DISPLAY names no running server: the message goes to standard error
     // instead of the program aborting in the windowing system.
