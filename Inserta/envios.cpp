@@ -5,7 +5,6 @@
 
 #include "Inserta/ejecuta_sql.h"
 #include "platform/filenames.h"
-#include "platform/msgbox.h"
 #include "platform/textfile.h"
 
 namespace zvsetup {
@@ -64,11 +63,6 @@ dao::Value Byte(const std::string& texto, int numeroLinea, int campo) {
         Falla(kTiposNoCoinciden, "No coinciden los tipos", numeroLinea, campo);
     if (valor < 0 || valor > 255) Falla(kDesbordamiento, "Desbordamiento", numeroLinea, campo);
     return dao::Value(static_cast<long>(valor));
-}
-
-void AvisaSinCambios() {
-    zv::MsgBox("Los descriptores de envío del formulario 0841 quedaron como estaban.", zv::Icon::Exclamation,
-               zv::Buttons::Ok, "Mensaje");
 }
 
 void ActualizaEnvio(Sesion& s, const Envio& e) {
@@ -154,9 +148,10 @@ bool ExisteEnvio(Sesion& s, const std::string& tabla) {
 }
 
 void CargaEnvios(Sesion& s) {
-    // The file is read and checked whole before any descriptor is touched.
+    // The file is read and checked whole before any descriptor is touched:
+    // a missing or malformed file leaves them as they were. A row the engine
+    // refuses is reported by EjecutaSQL and skipped; the others are loaded.
     const auto envios = LeeEnvios(RutaEnvios(s.sysPath));
-    const int rechazadasAntes = s.rechazadas;
     s.base->BeginTrans();
     EjecutaSQL(s, "DELETE FROM envio_t WHERE FORMULARIO = ?", {kFormulario});
     for (const auto& e : envios) {
@@ -166,12 +161,7 @@ void CargaEnvios(Sesion& s) {
         else
             InsertaEnvio(s, e);
     }
-    if (s.rechazadas == rechazadasAntes) {
-        s.base->CommitTrans();
-    } else {
-        s.base->Rollback();
-        AvisaSinCambios();
-    }
+    s.base->CommitTrans();
 }
 
 }  // namespace zvsetup

@@ -36,7 +36,8 @@ std::filesystem::path RutaEnvios(const std::string& sysPath);
 // True when envio_t has a row of form 0841 with that origin table.
 bool ExisteEnvio(Sesion& s, const std::string& tabla);
 // Replaces the form's send descriptors with those of the file, in one
-// transaction; a bad file leaves them as they were.
+// transaction; a missing or malformed file leaves them as they were, a row
+// the engine refuses is reported and skipped.
 void CargaEnvios(Sesion& s);
 
 }  // namespace zvsetup

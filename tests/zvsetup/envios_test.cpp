@@ -1,5 +1,6 @@
 // The send descriptors of env841.txt: the field rules, the end at a blank
-// line, a repeated origin table, and a bad file that leaves envio_t as it was.
+// line, a repeated origin table, a bad file that leaves envio_t as it was, and a
+// refused row that is skipped.
 #include "Inserta/envios.h"
 #include "tests/support/lectura_que_falla.h"
 #include "tests/zvsetup/ayuda.h"
@@ -139,20 +140,22 @@ TEST_F(Envios841, ArchivoQueFallaAlLeerseEsErrorDelDispositivo) {
     }
 }
 
-TEST_F(Envios841, FilaRechazadaDejaLosEnviosComoEstaban) {
+// A row the engine refuses (an origin table of 25 characters where the
+// column holds 20) is reported and skipped; the rows around it are loaded.
+TEST_F(Envios841, FilaRechazadaSeInformaYLasDemasSeCargan) {
     DescriptorAjeno();
     EscribeEnv841("x|A|B|C|1|1|1|1|1|1|1|1|1|\r\n");
     ASSERT_EQ(Instala().exitCode, 0);
-    const auto antes = Sqlite3(kTodosLosEnvios);
+    const auto ajeno = Envios("0621");
 
-    EscribeEnv841("x|N|B|C|1|1|1|1|1|1|1|1|1|\r\nx|" + std::string(300, 'L') + "|B|C|1|1|1|1|1|1|1|1|1|\r\n");
+    EscribeEnv841("x|M|B|C|1|1|1|1|1|1|1|1|1|\r\nx|" + std::string(25, 'L') +
+                  "|B|C|1|1|1|1|1|1|1|1|1|\r\nx|N|D|E|2|2|2|2|2|2|2|2|2|\r\n");
     auto r = Instala();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Error al Ejecutar Sentencia SQL: Error Número : "), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Mensaje: Los descriptores de envío del formulario 0841 quedaron como estaban."),
-              std::string::npos)
-        << r.err;
-    EXPECT_EQ(Sqlite3(kTodosLosEnvios), antes);
+    EXPECT_EQ(r.err.find("quedaron como estaban"), std::string::npos) << r.err;
+    EXPECT_EQ(Envios(), (std::vector<std::string>{"0841|M|B|C|1|1|1|1|1|1|1|1|1", "0841|N|D|E|2|2|2|2|2|2|2|2|2"}));
+    EXPECT_EQ(Envios("0621"), ajeno);
 }
 
 }  // namespace
