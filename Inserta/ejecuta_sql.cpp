@@ -14,12 +14,13 @@ void PreguntaSobreescribir() {
                zv::Buttons::YesNo, "Mensaje", 1);
 }
 
-void MuestraRechazo(const dao::Error& e) {
+}  // namespace
+
+void InformaRechazo(Sesion& s, const zv::Error& e) {
     zv::MsgBox("Error Número : " + std::to_string(e.Number()) + "\n" + e.Description(), zv::Icon::Critical,
                zv::Buttons::Ok, "Error al Ejecutar Sentencia SQL");
+    ++s.rechazadas;
 }
-
-}  // namespace
 
 bool EjecutaSQL(Sesion& s, std::string_view sql, const std::vector<dao::Value>& params) {
     try {
@@ -33,8 +34,7 @@ bool EjecutaSQL(Sesion& s, std::string_view sql, const std::vector<dao::Value>& 
             case dao::err::PrimaryKeyExists:
                 break;
             default:
-                MuestraRechazo(e);
-                ++s.rechazadas;
+                InformaRechazo(s, e);
                 break;
         }
         return false;

@@ -5,6 +5,7 @@
 
 #include "Inserta/sesion.h"
 #include "platform/dao/value.h"
+#include "platform/error.h"
 
 namespace zvsetup {
 
@@ -13,5 +14,9 @@ namespace zvsetup {
 // exists) is silent, any other refusal is shown and counted. Returns true
 // when the statement took effect.
 bool EjecutaSQL(Sesion& s, std::string_view sql, const std::vector<dao::Value>& params = {});
+
+// A step the engine refused, reported as a refused statement is ("Error al
+// Ejecutar Sentencia SQL") and counted: the run goes on and ends non-zero.
+void InformaRechazo(Sesion& s, const zv::Error& e);
 
 }  // namespace zvsetup

@@ -77,18 +77,23 @@ bool ExisteTabla(Sesion& s, std::string_view nombre) {
 void PermiteLongitudCero(Sesion& s, std::string_view tabla) {
     const std::string nombre = zv::text::UpperCase(tabla);
     if (nombre != "F841DETDES" && nombre != "HF841DETDES") return;
+    // A missing table or field simply leaves the setting undone; any other
+    // failure (a disk that fails the write) is a refused step: told, and the
+    // run ends non-zero, since a surname left refusing empty text would
+    // refuse valid import files later.
     std::optional<dao::TableDef> def;
     try {
         def = s.base->FindTableDef(nombre);
-    } catch (const zv::Error&) {
+    } catch (const zv::Error& e) {
+        InformaRechazo(s, e);
         return;
     }
     if (!def) return;
     for (const char* campo : {"Nom_ApePat", "Nom_ApeMat"}) {
         try {
             def->SetAllowZeroLength(campo, true);
-        } catch (const zv::Error&) {
-            // A missing field simply leaves this setting undone.
+        } catch (const zv::Error& e) {
+            if (e.Number() != dao::err::ObjectNotFound) InformaRechazo(s, e);
         }
     }
 }

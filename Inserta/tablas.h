@@ -17,8 +17,9 @@ std::string SentenciaCreaHF841DETDES();
 void CreaTablas(Sesion& s);
 // True when a table's name, in capitals, equals `nombre`.
 bool ExisteTabla(Sesion& s, std::string_view nombre);
-// Lets the two surname columns of F841DETDES or HF841DETDES hold empty text;
-// errors leave the setting undone.
+// Lets the two surname columns of F841DETDES or HF841DETDES hold empty text.
+// A missing table or field leaves the setting undone; any other failure is
+// reported and counted as a refused statement.
 void PermiteLongitudCero(Sesion& s, std::string_view tabla);
 
 }  // namespace zvsetup
