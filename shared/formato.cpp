@@ -317,6 +317,27 @@ std::string NumberText(std::string_view text) {
     return d.negative && !IsZero(d) ? "-" + out : out;
 }
 
+std::optional<StoredAmount> ReadAmount(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    std::string_view s = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    StoredAmount amount;
+    if (s.front() == '+' || s.front() == '-') {
+        amount.negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    bool digit = false, point = false;
+    for (char ch : s) {
+        if (IsDigit(ch)) digit = true;
+        else if (ch == '.' && !point) point = true;
+        else return std::nullopt;
+    }
+    if (!digit) return std::nullopt;
+    amount.negative = amount.negative && s.find_first_of("123456789") != std::string_view::npos;
+    amount.magnitude = std::string(s);
+    return amount;
+}
+
 double Val(std::string_view text) {
     Decimal d = LeadingNumber(text);
     std::string plain = (d.negative ? "-" : "") + (d.integer.empty() ? "0" : d.integer);

@@ -10,6 +10,7 @@
 //   "###,###,###,##0;(###,###,###,##0)"  "0#/####"  "###,###,###,###.##"
 // A negative value in a one-section pattern gets a leading "-"; a
 // two-section pattern uses its second section (without sign) for negatives.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,17 @@ std::string Format(double value, std::string_view pattern);
 std::string Format(long long value, std::string_view pattern);
 // Text read as a number first (Val-like: leading number, 0 when none).
 std::string FormatText(std::string_view text, std::string_view pattern);
+
+// A stored amount as its digits, so that no amount is too large to be laid
+// out: `magnitude` is the number without its sign ("1500", "12.5"), and
+// `negative` tells whether it is below zero ("-0" is not). ReadAmount gives
+// nullopt for a text that is not one plain number: blanks around, an
+// optional sign, digits and at most one point.
+struct StoredAmount {
+    bool negative = false;
+    std::string magnitude;
+};
+std::optional<StoredAmount> ReadAmount(std::string_view text);
 
 // Val(): the leading number of a text (blanks skipped), 0 when none.
 double Val(std::string_view text);

@@ -6,9 +6,7 @@
 #include <cerrno>
 #include <ctime>
 #include <random>
-#include <optional>
 
-#include "platform/currency.h"
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "shared/formato.h"
@@ -31,12 +29,6 @@ std::string MesAnio(const std::string& periodo) {
     return mes + "/" + periodo.substr(0, 4);
 }
 
-std::optional<double> ValorNumerico(const std::string& texto) {
-    auto c = zv::Currency::Parse(texto);
-    if (!c) return std::nullopt;
-    return c->ToDouble();
-}
-
 // Spool line writer: text lines become records 175 twips apart; tags pass.
 void ImprimeLinea(Estado& e, const std::string& linea) {
     if (linea.rfind("<!", 0) == 0) {
@@ -53,20 +45,21 @@ void ImprimeLineaTexto(Estado& e, const std::string& linea) {
 
 using Escritor = void (*)(Estado&, const std::string&);
 
-// One box line: the label, then the amount when the box holds a number.
+// One box line: the label, then the amount when the box holds a number, a
+// negative one as its absolute value in parentheses.
 void LineaCasilla(Estado& e, Escritor escribe, const std::string& margen, const std::string& etiqueta,
                   const std::string& valor, int ancho, int anchoNegativo) {
     e.gLinea = margen + etiqueta;
-    if (auto v = ValorNumerico(valor)) {
-        if (*v < 0) FormateaMonto(e, -*v, "(##,###,###,##0)", anchoNegativo);
-        else FormateaMonto(e, *v, "##,###,###,##0", ancho);
+    if (auto monto = zv::ReadAmount(valor)) {
+        if (monto->negative) FormateaMonto(e, monto->magnitude, "(##,###,###,##0)", anchoNegativo);
+        else FormateaMonto(e, monto->magnitude, "##,###,###,##0", ancho);
     }
     escribe(e, e.gLinea);
 }
 
 void LineaMonto(Estado& e, Escritor escribe, const std::string& linea, const std::string& valor, int ancho) {
     e.gLinea = linea;
-    if (auto v = ValorNumerico(valor)) FormateaMonto(e, *v, "###,###,###,##0", ancho);
+    if (zv::ReadAmount(valor)) FormateaMonto(e, valor, "###,###,###,##0", ancho);
     escribe(e, e.gLinea);
 }
 
@@ -168,8 +161,9 @@ std::string QuitaComas(const std::string& s, int count) {
     return out;
 }
 
-void FormateaMonto(Estado& e, double valor, const std::string& mascara, int ancho) {
-    std::string s = zv::Format(valor, mascara);
+void FormateaMonto(Estado& e, const std::string& monto, const std::string& mascara, int ancho) {
+    // Laid out from the amount's digits, so that every stored amount shows.
+    std::string s = zv::FormatText(monto, mascara);
     const int n = static_cast<int>(s.size());
     auto alineado = [&](const std::string& t) {
         int largo = static_cast<int>(t.size());

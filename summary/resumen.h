@@ -31,6 +31,7 @@ std::string ReservaNombreTemporal(const std::string& carpeta);
 
 // Line building.
 std::string QuitaComas(const std::string& s, int count);
-void FormateaMonto(Estado& e, double valor, const std::string& mascara, int ancho);
+// Appends `monto`, a plain number as ReadAmount reads it, on the mask.
+void FormateaMonto(Estado& e, const std::string& monto, const std::string& mascara, int ancho);
 
 }  // namespace zvreport

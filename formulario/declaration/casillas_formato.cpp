@@ -15,11 +15,6 @@ bool EsMonto(int casilla) {
     return casilla == 590 || casilla == 591 || casilla == 592 || casilla == 597 || casilla == 598;
 }
 
-// A plain number below zero: a minus sign and some digit that is not 0.
-bool EsNegativo(const std::string& plano) {
-    return !plano.empty() && plano.front() == '-' && plano.find_first_of("123456789") != std::string::npos;
-}
-
 }  // namespace
 
 std::string SinFormato(const std::string& texto) {
@@ -47,11 +42,10 @@ zv::Currency ValorMostrado(const std::string& texto) {
 // The amount is laid on its pattern from its digits, so a box shows any
 // stored value whole, whatever its size.
 std::string Forma(int casilla, const std::string& texto) {
-    const std::string plano = SinFormato(texto);
-    if (!zvform::Util().EsNumerico(plano, 1, 1, 1)) return "";
+    const auto monto = zv::ReadAmount(SinFormato(texto));
+    if (!monto) return "";
     if (!EsMonto(casilla)) return texto;
-    if (EsNegativo(plano)) return zv::FormatText(plano.substr(1), kMontoNegativo);
-    return zv::FormatText(plano, kMonto);
+    return zv::FormatText(monto->magnitude, monto->negative ? kMontoNegativo : kMonto);
 }
 
 std::string CalcularTotal(const std::string& texto598) {

@@ -24,10 +24,10 @@ void Texto(int x, int y, const std::string& texto, int pagina = 0) { ImprimePos(
 // closing parenthesis stands one column further right); blanks when empty.
 std::string ValorCasilla(const std::string& valor) {
     std::string t = zv::text::Trim(valor);
-    auto numero = zv::Currency::Parse(t);
-    if (!numero) return RellenaEspacios(t, 16);  // a text that is no amount is shown as it stands
-    bool negativo = *numero < zv::Currency();
-    return RellenaEspacios(zv::Format(*numero, kFormatoCasilla), negativo ? 17 : 16);
+    auto monto = zv::ReadAmount(t);
+    if (!monto) return RellenaEspacios(t, 16);  // a text that is no amount is shown as it stands
+    // Laid out from its digits, so that no stored amount is too large.
+    return RellenaEspacios(zv::FormatText(t, kFormatoCasilla), monto->negative ? 17 : 16);
 }
 
 void Cuadricula() {

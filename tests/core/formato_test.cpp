@@ -92,6 +92,28 @@ TEST(Format, TextIsReadAsANumberFirst) {
     EXPECT_EQ(zv::FormatText("12 34xyz", "###########0"), "1234");
 }
 
+// A stored amount is one plain number; its digits are kept whatever its size.
+TEST(ReadAmount, OnePlainNumberKeptAsItsDigits) {
+    struct Caso {
+        const char* texto;
+        bool numero;
+        bool negativo = false;
+        const char* magnitud = "";
+    };
+    for (const Caso& c : {Caso{" -1500 ", true, true, "1500"}, Caso{"+12.5", true, false, "12.5"},
+                          Caso{"-0.00", true, false, "0.00"}, Caso{"12345678901234567890", true, false,
+                                                                   "12345678901234567890"},
+                          Caso{"-.5", true, true, ".5"}, Caso{"1e5", false}, Caso{"1,500", false},
+                          Caso{"1.2.3", false}, Caso{"", false}, Caso{"   ", false}, Caso{"-", false},
+                          Caso{".", false}, Caso{"\t5", false}}) {
+        auto monto = zv::ReadAmount(c.texto);
+        ASSERT_EQ(monto.has_value(), c.numero) << c.texto;
+        if (!monto) continue;
+        EXPECT_EQ(monto->negative, c.negativo) << c.texto;
+        EXPECT_EQ(monto->magnitude, c.magnitud) << c.texto;
+    }
+}
+
 TEST(Val, LeadingNumber) {
     EXPECT_DOUBLE_EQ(zv::Val("  12.5abc"), 12.5);
     EXPECT_DOUBLE_EQ(zv::Val("-3"), -3.0);

@@ -146,6 +146,34 @@ TEST_F(ImportacionTest, ArchivoVacioEscribeCabeceraYCasillasEnCero) {
                               {"590", "0"}, {"591", "0"}, {"592", "0"}, {"593", "0"}, {"597", "0"}, {"598", "0"}}));
 }
 
+// The largest amounts a line may hold, on 500 lines, make a total beyond the
+// range of a currency value (boxes 590 and 591 each 499,999,999,999,995, 592
+// 500 times 4.50); the send summary still prints it whole, with its commas.
+TEST_F(ImportacionTest, CasillasDeDieciseisDigitosSalenEnElResumenDeEnvio) {
+    Lineas_ lineas;
+    for (int i = 0; i < 500; ++i) {
+        char documento[9];
+        std::snprintf(documento, sizeof documento, "%08d", 10000000 + i);
+        lineas.push_back(std::string("20100070970|01|") + documento +
+                         "|23051980|pérez|gómez|juan carlos|1|123456ABCDE1|01071995|15092008|01|RES0001|1|202301|"
+                         "999999999999.99|999999999999.99|999999999999.99|4.50|");
+    }
+    ArchivoConLineas(lineas);
+    importacion_->CmdGrabar_Click();
+    ASSERT_EQ(Cuenta("F841DETDES"), 500);
+    ASSERT_EQ(Casillas()["598"], "1000000000002240");
+
+    Base().Execute("DELETE FROM CONT WHERE Doc_id_d = ?", {kRuc});
+    Base().Execute("INSERT INTO CONT (Tip_doc_d, Doc_id_d, nombre, Usuario) VALUES (6, ?, 'AFP DE PRUEBA', ?)",
+                   {kRuc, instalacion_->user});
+    const std::string clave = std::string("06") + kRuc + "    0841" + kPeriodo + "0AB12CD34";
+    auto r = instalacion_->RunProgram("zvreport", {clave});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto texto = Lineas(instalacion_->folder / "TMP" / "08412023010AB12CD34.txt");
+    const std::string esperado = "TOTAL:" + std::string(19, ' ') + " 1,000,000,000,002,240";
+    EXPECT_NE(std::find(texto.begin(), texto.end(), esperado), texto.end()) << esperado;
+}
+
 // ---- rejected lines ---------------------------------------------------------
 
 TEST_F(ImportacionTest, LineaDuplicadaSeRechazaYNadaQueda) {

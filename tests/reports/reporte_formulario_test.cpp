@@ -72,6 +72,21 @@ TEST_F(ReporteFormularioTest, CashWithANegativeBox592) {
     EXPECT_EQ(zvform::PaginasDelReporte(), 1);
 }
 
+// Amounts beyond the range of a currency value keep their format: laid out
+// from their digits, wider than the 16 characters they would be padded to.
+TEST_F(ReporteFormularioTest, AmountsOfSixteenDigitsKeepTheirFormat) {
+    auto& c = Estado::G().gValoresCasilla;
+    c[590] = "999999999999995";
+    c[592] = "-1000000000002240";
+    c[597] = "1000000000002240";
+    c[598] = " 1000000000002240 ";
+    auto lineas = Ejecuta();
+    EXPECT_TRUE(Contiene(lineas, "pPos|9200|2880|999,999,999,999,995|False|8|0|"));
+    EXPECT_TRUE(Contiene(lineas, "pPos|9200|3420|(1,000,000,000,002,240)|False|8|0|"));
+    EXPECT_TRUE(Contiene(lineas, "pPos|9200|3690|1,000,000,000,002,240|False|8|0|"));
+    EXPECT_TRUE(Contiene(lineas, "pPos|9200|3960|1,000,000,000,002,240|False|8|0|"));
+}
+
 TEST_F(ReporteFormularioTest, ChequeWithItsBank) {
     Estado& e = Estado::G();
     e.gNroCheque = "00012345";

@@ -124,6 +124,31 @@ TEST_F(ZvreportTest, AmountsEndAtCharacter54AndNegativeReturnsInParentheses) {
     EXPECT_EQ(*Con(texto, "Rentabilidad"), "Rentabilidad e intereses     " + std::string(12, ' ') + "(25)");
 }
 
+// Amounts of sixteen digits, beyond the range of a currency value, are laid
+// out from their digits: the total whole with its commas, a box of width 15
+// as its digits once its five commas no longer fit.
+TEST_F(ZvreportTest, AmountsOfSixteenDigitsArePrintedFromTheirDigits) {
+    Declaracion d;
+    d.casillas = {{590, "1000000000000000"}, {591, "0"}, {592, "-1000000000002240"}, {598, "1000000000002240"}};
+    Registra(d);
+    auto r = Corre();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string m(10, ' ');
+    const auto spool = TextosSpool();
+    const auto texto = Texto();
+    struct Caso { const char* etiqueta; std::string linea; };
+    for (const Caso& c : {Caso{"Aporte Obligatorio", "Aporte Obligatorio al SPP    1000000000000000"},
+                          Caso{"Rentabilidad", "Rentabilidad e intereses     (1000000000002240)"},
+                          Caso{"TOTAL:", "TOTAL:" + std::string(19, ' ') + " 1,000,000,000,002,240"}}) {
+        const std::string* enSpool = Con(spool, c.etiqueta);
+        ASSERT_NE(enSpool, nullptr) << c.etiqueta;
+        EXPECT_EQ(*enSpool, m + c.linea);
+        const std::string* enTexto = Con(texto, c.etiqueta);
+        ASSERT_NE(enTexto, nullptr) << c.etiqueta;
+        EXPECT_EQ(*enTexto, c.linea);
+    }
+}
+
 TEST_F(ZvreportTest, SpoolBeginsWithTagsAndRecordsEvery175Twips) {
     Registra({});
     ASSERT_EQ(Corre().exitCode, 0);
