@@ -284,11 +284,7 @@ void Database::CommitTrans() {
     if (d.transactionDepth == 0) d.Throw(3034, errtext::For(3034));
     // Nothing is left to commit: what ended the transaction is the answer,
     // and the caller's rollback finds nothing more to undo.
-    if (d.TransactionEndedByEngine()) {
-        if (d.transactionEndedBy.empty()) d.Throw(3034, errtext::For(3034));
-        const EngineError cause = d.transactionEndedBy.front();
-        d.Throw(cause.number, cause.description);
-    }
+    d.ThrowIfTransactionEnded();
     if (d.transactionDepth == 1) d.Run("COMMIT", {}, true);
     else d.Run("RELEASE zv_t" + std::to_string(d.transactionDepth - 1), {}, true);
     --d.transactionDepth;

@@ -108,6 +108,13 @@ void Database::Impl::Throw(long number, std::string description) {
     throw Error(number, std::move(description));
 }
 
+void Database::Impl::ThrowIfTransactionEnded() {
+    if (!TransactionEndedByEngine()) return;
+    if (transactionEndedBy.empty()) Throw(err::NoTransaction, errtext::For(err::NoTransaction));
+    const EngineError cause = transactionEndedBy.front();
+    Throw(cause.number, cause.description);
+}
+
 void Database::Impl::Fail(int rc, std::string_view context) {
     int ext = db ? sqlite3_extended_errcode(db) : rc;
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

@@ -101,6 +101,9 @@ struct Database::Impl {
     std::vector<EngineError> transactionEndedBy;
     // True when the engine is no longer inside the transaction the layer opened.
     bool TransactionEndedByEngine() const { return transactionDepth > 0 && sqlite3_get_autocommit(db) != 0; }
+    // Throws what ended the caller's transaction when the engine undid it by
+    // itself (a full disk): nothing may be written as if it were still open.
+    void ThrowIfTransactionEnded();
     std::unique_ptr<StatementCache> cache;
     std::set<SqlRecordset*> recordsets;
     std::set<RowInserter*> inserters;

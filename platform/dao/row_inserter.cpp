@@ -237,6 +237,9 @@ bool RowInserter::BindAndCheck(const std::vector<Value>& row) {
 
 void RowInserter::Insert(const std::vector<Value>& row) {
     Database::Impl& d = Attached();
+    // Rows after the engine undid the caller's transaction would each be
+    // committed on their own.
+    d.ThrowIfTransactionEnded();
     if (row.size() != columns_.size()) {
         db_->Execute(sql_, row);  // its error for the values that do not match
         return;

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/dao/row_inserter.h"
 #include "tests/support/conexion_prueba.h"
 #include "tests/dao/dao_fixture.h"
 #include "tests/support/disco_lleno.h"
@@ -86,6 +87,35 @@ TEST_F(DiscoLlenoTest, AStatementThatFindsNoSpaceEndsTheTransactionAndEachLevelR
     EXPECT_EQ(LlenaHastaFallar(), 0);
     db->CommitTrans();
     EXPECT_EQ(Filas(), 201);
+}
+
+// Space comes back right after the write the engine was refused, before
+// the inserter could try the row again: the row that met the full disk and
+// every row after it are refused all the same while the caller's
+// transaction is the one the engine undid, and none is committed on its own
+// outside it.
+TEST_F(DiscoLlenoTest, UnInsertadorSigueRechazandoTrasElDeshacerDelMotorAunqueVuelvaElEspacio) {
+    ASSERT_EQ(sqlite3_exec(zvtest::Conexion(*db), "PRAGMA cache_size = 10", nullptr, nullptr, nullptr), SQLITE_OK);
+    dao::RowInserter filas(*db, "T");
+    const std::string texto(2000, 'x');
+    db->BeginTrans();
+    disco.LlenaHastaUnRechazo(16 * 1024);
+    long error = 0;
+    for (int i = 1; i <= 200 && error == 0; ++i) error = ErrorOf([&] { filas.Insert({i, texto}); });
+    ASSERT_EQ(error, DiskFull);
+    ASSERT_NE(sqlite3_get_autocommit(zvtest::Conexion(*db)), 0) << "the engine was expected to end the transaction";
+    EXPECT_EQ(disco.Rechazos(), 1);
+    EXPECT_EQ(ErrorOf([&] { filas.Insert({500, texto}); }), DiskFull);
+    ElErrorEsElDiscoLleno();
+    EXPECT_EQ(ErrorOf([&] { db->Rollback(); }), 0);
+    EXPECT_FALSE(db->InTransaction());
+    EXPECT_EQ(Filas(), 1);
+
+    // A transaction of its own writes again.
+    db->BeginTrans();
+    filas.Insert({600, texto});
+    db->CommitTrans();
+    EXPECT_EQ(Filas(), 2);
 }
 
 TEST_F(DiscoLlenoTest, OpeningOnAFullDiskIsTheFullDiskNotAnUnrecognizedDatabase) {

@@ -18,6 +18,7 @@ struct Cuota {
     int errnoPendiente = 0;               // what the engine reads as the system's error
     int rechazos = 0;
     bool activa = false;                  // a DiscoLleno lives
+    bool libreTrasRechazo = false;        // space comes back after one refused write
 };
 
 Cuota& C() {
@@ -32,6 +33,7 @@ bool Toma(std::int64_t bytes) {
     if (*c.libres < bytes) {
         ++c.rechazos;
         c.errnoPendiente = ENOSPC;
+        if (c.libreTrasRechazo) c.libres.reset();
         return false;
     }
     *c.libres -= bytes;
@@ -166,7 +168,15 @@ DiscoLleno::~DiscoLleno() {
     sqlite3_vfs_register(C().sistema, 1);
 }
 
-void DiscoLleno::Llena(std::int64_t bytesLibres) { C().libres = bytesLibres; }
+void DiscoLleno::Llena(std::int64_t bytesLibres) {
+    C().libres = bytesLibres;
+    C().libreTrasRechazo = false;
+}
+
+void DiscoLleno::LlenaHastaUnRechazo(std::int64_t bytesLibres) {
+    C().libres = bytesLibres;
+    C().libreTrasRechazo = true;
+}
 
 void DiscoLleno::Libera() { C().libres.reset(); }
 

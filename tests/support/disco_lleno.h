@@ -29,6 +29,9 @@ public:
 
     // From now on only `bytesLibres` more bytes fit.
     void Llena(std::int64_t bytesLibres = 0);
+    // As Llena, but space is back right after the first write refused (as
+    // when another program frees some at that moment).
+    void LlenaHastaUnRechazo(std::int64_t bytesLibres = 0);
     // Space is back: nothing is refused any more.
     void Libera();
     // Writes refused since the object was made.
