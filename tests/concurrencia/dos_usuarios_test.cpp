@@ -166,5 +166,28 @@ TEST_F(DosUsuarios, GrabarUnaDeclaracionQueOtroEliminoNoLaRehace) {
     EXPECT_EQ(Cuenta("F841DETDES"), 0);
 }
 
+// The write lock held by another user for longer than the engine waits: the
+// import waits that long, then asks whether to try again (the default,
+// with nobody to answer, is to cancel); it cancels without writing, and the
+// program goes on.
+TEST_F(DosUsuarios, UnaImportacionQueNoObtieneLaEscrituraPreguntaYNoTerminaElPrograma) {
+    auto otro = instalacion_->Open(zv::cuentas::Zvform());
+    otro->BeginTrans();  // holds the write lock until the end of the import
+    otro->Execute("DELETE FROM SPOOL");
+    auto usuario = Inicia({"importa", (dir_.path() / "primero").string()});
+    ASSERT_TRUE(usuario->EsperaSuTurno()) << usuario->Mensajes();
+    usuario->DaleSuTurno();
+    const int fin = usuario->Fin();
+    otro->Rollback();
+    const std::string mensajes = usuario->Mensajes();
+
+    EXPECT_EQ(fin, 0) << mensajes;
+    EXPECT_NE(mensajes.find("Se ha excedido del número máximo de reintentos de acceso a una tabla."), std::string::npos)
+        << mensajes;
+    EXPECT_EQ(mensajes.find("Error crítico"), std::string::npos) << mensajes;
+    EXPECT_EQ(Cuenta("CAB"), 0);
+    EXPECT_EQ(Cuenta("F841DETDES"), 0);
+}
+
 }  // namespace
 }  // namespace zvconcurrencia

@@ -77,5 +77,23 @@ TEST_F(ImportacionTest, LaPruebaDeDuplicadoVeLasFilasQueYaEstaban) {
     EXPECT_EQ(Cuenta("F841DETDES"), 1);
 }
 
+// A line the duplicate test lets through but the table's key refuses at
+// the write (here a key the test adds over the employer and the month) is a
+// rejected line, not a transferred one.
+TEST_F(ImportacionTest, UnaLineaQueLaClaveDeLaTablaRechazaAlEscribirNoCuentaComoTransferida) {
+    Base().Execute("CREATE UNIQUE INDEX prueba_clave ON F841DETDES (Num_RUCEmpl, Mes_deveng)");
+    struct QuitaLaClave {
+        dao::Database& base;
+        ~QuitaLaClave() { base.Execute("DROP INDEX prueba_clave"); }
+    } quita{Base()};
+    ArchivoDeDatos("limpio.txt");  // its first and third lines share employer and month
+    importacion_->CmdGrabar_Click();
+    EXPECT_EQ(formulario_.transferidos, "2 registro(s) procesado(s) correctamente");
+    EXPECT_EQ(formulario_.rechazados, "1 registro(s) rechazado(s)");
+    EXPECT_EQ(Lineas(Err()).size(), 1u);
+    EXPECT_EQ(Cuenta("F841DETDES"), 0);
+    EXPECT_EQ(Cuenta("CAB"), 0);
+}
+
 }  // namespace
 }  // namespace zvimport::prueba
