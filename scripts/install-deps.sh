@@ -10,7 +10,7 @@ packages=(
   libsodium-dev
   libx11-dev
   libgtest-dev libgmock-dev googletest
-  xvfb xauth x11-utils twm
+  xvfb xauth x11-utils x11-xserver-utils xdotool twm
   fonts-liberation fontconfig
   poppler-utils
 )

@@ -127,7 +127,7 @@ void Frm841::CreaIdentificacion(QWidget* pagina) {
     zvform::UbicaTwips(*TxtTelefono_, 2430, 1710, 1095, kAltoFila);
     Etiqueta("Teléfono :", marco, kIzquierdaEtiquetas, 1740, 2100, TxtTelefono_);
 
-    ProtegeDePegado(*MkePeriodo_);
+    ProtegeDePegado(*MkePeriodo_, SoloDigito);
     MkePeriodo_->installEventFilter(this);
     connect(CmbRuc_, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) CmbRuc_Click();
@@ -143,7 +143,7 @@ void Frm841::CreaNumeroOrden(QWidget* pagina) {
     for (int i = 0; i < 2; ++i) {
         auto* caja = Nuevo<QLineEdit>(FraNumOrden_, i == 0 ? "TxtNumOrdenE_0" : "TxtNumOrdenE_1");
         zvform::FijaLargoMaximo(*caja, i == 0 ? 8 : 2);
-        ProtegeDePegado(*caja);
+        ProtegeDePegado(*caja, DelNumeroDeOrden);
         caja->installEventFilter(this);
         connect(caja, &QLineEdit::textChanged, this, [this] {
             modificado_ = true;
@@ -197,14 +197,14 @@ void Frm841::CreaDeterminacion(QWidget* pagina) {
     formatoAlSalir_ = new AlPerderElFoco(
         [this](QObject* caja) {
             for (const auto& [casilla, c] : TxtValor_)
-                if (c == caja) Forma(casilla);
+                if (c == caja) Forma(casilla, true);
         },
         this);
     for (int casilla : kListaCasillas) {
         auto* caja = Nuevo<QLineEdit>(pagina, ("TxtValor_" + std::to_string(casilla)).c_str());
         zvform::FijaLargoMaximo(*caja, kLargoCasillaSinFoco);
         caja->setAlignment(Qt::AlignRight);
-        ProtegeDePegado(*caja);
+        ProtegeDePegado(*caja, SoloDigito);
         caja->installEventFilter(this);
         caja->installEventFilter(formatoAlSalir_);
         TxtValor_[casilla] = caja;

@@ -52,8 +52,10 @@ public:
     void Get_Desafiliados();
     void Cuenta_Afiliados();
     void DesTodo();
-    // Box display and the amount to pay of the payment control.
-    void Forma(int casilla);
+    // Box display and the amount to pay of the payment control. A box the
+    // user leaves keeps a text that is no amount as it stands: only a loaded
+    // one is emptied.
+    void Forma(int casilla, bool alSalir = false);
     void CalcularTotal();
 
     // Event handlers.
@@ -87,9 +89,11 @@ private:
 
     // Key and mouse rules of the boxes (frm841_teclas.cpp).
     bool TeclaCaja(QKeyEvent& tecla);
-    bool TeclaNumeroOrden(QLineEdit& caja, QKeyEvent& tecla);
+    bool TeclaNumeroOrden(QKeyEvent& tecla);
     bool EsCajaConFiltro(QObject* objeto) const;
-    void ProtegeDePegado(QLineEdit& caja);
+    void ProtegeDePegado(QLineEdit& caja, QChar (*regla)(QChar));
+    static QChar SoloDigito(QChar c);
+    static QChar DelNumeroDeOrden(QChar c);
 
     int operacion_ = 0;
     bool esEnviada_ = false;

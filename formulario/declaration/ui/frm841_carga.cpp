@@ -120,9 +120,10 @@ void Frm841::OrdenEnviada() {
 }
 
 // A text already in its format is left alone, its cursor and undo with it.
-void Frm841::Forma(int casilla) {
+void Frm841::Forma(int casilla, bool alSalir) {
     QLineEdit* caja = TxtValor_.at(casilla);
     const QString formado = Q(zvdecl::Forma(casilla, caja->text().toStdString()));
+    if (alSalir && formado.isEmpty()) return;  // what the user typed is never blanked
     if (formado != caja->text()) caja->setText(formado);
 }
 

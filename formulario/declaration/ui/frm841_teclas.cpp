@@ -1,6 +1,8 @@
 // The key and mouse rules of the declaration form's boxes. A box takes
 // digits only and Enter moves on as Tab does; nothing can be pasted into
-// the boxes, yet the user's clipboard keeps what it holds.
+// the boxes, yet the user's clipboard keeps what it holds. The character
+// rule of a box is the box's own in the mechanism every text box has, so it
+// holds for a typed key and a composed character alike.
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -44,11 +46,23 @@ int Codigo(const QKeyEvent& tecla) {
 
 }  // namespace
 
-// No context menu, no middle-button paste and no drop: the keys below are
-// then the only way in.
-void Frm841::ProtegeDePegado(QLineEdit& caja) {
+// No context menu, no middle-button paste and no drop: the keys below and
+// an input method are then the only ways in, and the box's character rule
+// applies to both.
+void Frm841::ProtegeDePegado(QLineEdit& caja, QChar (*regla)(QChar)) {
+    zvform::FijaReglaDeCaracteres(caja, regla);
     caja.setContextMenuPolicy(Qt::NoContextMenu);
     caja.setAcceptDrops(false);
+}
+
+// TxtValor and MkePeriodo: the digits 0-9.
+QChar Frm841::SoloDigito(QChar c) { return c >= u'0' && c <= u'9' ? c : QChar(); }
+
+// TxtNumOrdenE: what the utility object's key filter returns for the
+// character (0 refuses it).
+QChar Frm841::DelNumeroDeOrden(QChar c) {
+    const int filtrada = zvform::Util().FiltraTecla(c.unicode(), 0, 0, 0);
+    return filtrada == 0 ? QChar() : QChar(filtrada);
 }
 
 bool Frm841::EsCajaConFiltro(QObject* objeto) const {
@@ -76,7 +90,7 @@ bool Frm841::eventFilter(QObject* objeto, QEvent* evento) {
     if (evento->type() != QEvent::KeyPress) return QDialog::eventFilter(objeto, evento);
     auto& tecla = *static_cast<QKeyEvent*>(evento);
     if (EsCajaConFiltro(objeto)) return TeclaCaja(tecla);
-    if (caja == TxtNumOrdenE_[0] || caja == TxtNumOrdenE_[1]) return TeclaNumeroOrden(*caja, tecla);
+    if (caja == TxtNumOrdenE_[0] || caja == TxtNumOrdenE_[1]) return TeclaNumeroOrden(tecla);
     return QDialog::eventFilter(objeto, evento);
 }
 
@@ -95,13 +109,17 @@ bool Frm841::TeclaCaja(QKeyEvent& tecla) {
         return true;
     }
     if (codigo == kRetroceso) return false;
-    // A digit goes in as far as the box's length allows.
-    return codigo < '0' || codigo > '9';
+    // A character goes on to the box's rule (SoloDigito), and in as far as
+    // the box's length allows; a control character (Ctrl with a letter) is
+    // no digit.
+    return codigo < ' ';
 }
 
 // TxtNumOrdenE: Enter moves on; every other key passes through the
-// utility object's key filter, whose answer replaces it (0 discards it).
-bool Frm841::TeclaNumeroOrden(QLineEdit& caja, QKeyEvent& tecla) {
+// utility object's key filter, whose answer replaces it (0 discards it):
+// a character through the box's rule (DelNumeroDeOrden), a control
+// character here.
+bool Frm841::TeclaNumeroOrden(QKeyEvent& tecla) {
     if (tecla.key() == Qt::Key_Insert && (tecla.modifiers() & Qt::ShiftModifier)) return true;
     if (tecla.matches(QKeySequence::Paste)) return true;
     if (EsEnter(tecla)) {
@@ -109,12 +127,8 @@ bool Frm841::TeclaNumeroOrden(QLineEdit& caja, QKeyEvent& tecla) {
         return true;
     }
     const int codigo = Codigo(tecla);
-    if (codigo == 0) return false;
-    const int filtrada = zvform::Util().FiltraTecla(codigo, 0, 0, 0);
-    if (filtrada == 0) return true;
-    if (filtrada == codigo) return false;
-    caja.insert(QString(QChar(filtrada)));
-    return true;
+    if (codigo == 0 || codigo >= ' ') return false;
+    return zvform::Util().FiltraTecla(codigo, 0, 0, 0) == 0;
 }
 
 }  // namespace zvdecl::ui

@@ -13,6 +13,7 @@
 
 #include "formulario/core/estado.h"
 #include "formulario/core/ui/mdi_frm.h"
+#include "formulario/core/widgets/largo_maximo.h"
 #include "formulario/core/widgets/twips.h"
 #include "formulario/core/widgets/ventanas.h"
 #include "formulario/reports/rango_paginas.h"
@@ -36,6 +37,7 @@ constexpr int kAnchoHueco = 16;   // blanks, one left free on either side
 QLineEdit* CampoPagina(QWidget* padre, const char* nombre) {
     auto* campo = new QLineEdit(padre);
     campo->setObjectName(nombre);
+    zvform::VigilaEntrada(*campo);
     campo->setContextMenuPolicy(Qt::NoContextMenu);  // nothing reaches the field but its keys
     campo->setAcceptDrops(false);
     return campo;
