@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -13,7 +14,13 @@
 #include "formulario/core/widgets/largo_maximo.h"
 
 using zvform::FijaLargoMaximo;
+using zvform::FijaReglaDeCaracteres;
 using zvform::LargoMaximo;
+
+namespace {
+QChar SoloDigito(QChar c) { return c.isDigit() ? c : QChar(); }
+QChar Mayuscula(QChar c) { return c.toUpper(); }
+}  // namespace
 
 class LargoMaximoTest : public QObject {
     Q_OBJECT
@@ -165,6 +172,70 @@ private slots:
         caja->setCursorPosition(2);
         caja->insert("x");
         QCOMPARE(caja->text(), QString("12345678"));
+    }
+
+    // Every road of the user's text, a composed character among them: one
+    // line, no control character, each character by the box's rule.
+    void cadaCaminoPasaPorLasReglas_data() {
+        QTest::addColumn<QString>("camino");
+        QTest::addColumn<QString>("regla");
+        QTest::addColumn<QString>("traido");
+        QTest::addColumn<QString>("queda");
+        for (const char* camino : {"Ctrl+V", "menu", "soltar", "metodo"}) {
+            QTest::addRow("%s, dos lineas", camino) << camino << "" << "12\n34" << "a12b";
+            QTest::addRow("%s, CR LF", camino) << camino << "" << "12\r\n" << "a12b";
+            QTest::addRow("%s, tabulador y control", camino) << camino << "" << "1\t2\u0007" << "a12b";
+            QTest::addRow("%s, solo digitos", camino) << camino << "digitos" << QString::fromUtf8("1é²2") << "a12b";
+            QTest::addRow("%s, nada admitido", camino) << camino << "digitos" << "xy" << "ab";
+            QTest::addRow("%s, regla que cambia", camino) << camino << "mayuscula" << "x1" << "aX1b";
+        }
+        QTest::addRow("tecla, regla") << "tecla" << "digitos" << QString::fromUtf8("é") << "ab";
+        QTest::addRow("tecla, regla que cambia") << "tecla" << "mayuscula" << "x" << "aXb";
+    }
+    void cadaCaminoPasaPorLasReglas() {
+        QFETCH(QString, camino);
+        QFETCH(QString, regla);
+        QFETCH(QString, traido);
+        QFETCH(QString, queda);
+        auto caja = Caja("ab");
+        if (regla == "digitos") FijaReglaDeCaracteres(*caja, SoloDigito);
+        if (regla == "mayuscula") FijaReglaDeCaracteres(*caja, Mayuscula);
+        caja->setCursorPosition(1);
+        QApplication::clipboard()->setText(traido);
+        if (camino == "Ctrl+V") QTest::keyClick(caja.get(), Qt::Key_V, Qt::ControlModifier);
+        if (camino == "menu") PegaDelMenu(*caja);
+        if (camino == "soltar") Suelta(*caja, 1, traido);
+        if (camino == "tecla") {
+            QTest::sendKeyEvent(QTest::Press, caja.get(), Qt::Key_unknown, traido, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, caja.get(), Qt::Key_unknown, traido, Qt::NoModifier);
+        }
+        if (camino == "metodo") {
+            QInputMethodEvent compuesto;
+            compuesto.setCommitString(traido);
+            QApplication::sendEvent(caja.get(), &compuesto);
+        }
+        QCOMPARE(caja->text(), queda);
+    }
+
+    // A road no event shows: the control character is refused there too,
+    // and the program's own text keeps whatever it holds.
+    void elControlPorOtroCaminoSeRechaza() {
+        auto caja = Caja("a\tb");
+        QCOMPARE(caja->text(), QString("a\tb"));
+        caja->end(false);
+        QTest::keyClicks(caja.get(), "c");
+        caja->insert("\n");
+        QCOMPARE(caja->text(), QString("a\tbc"));
+        // Every box watched, without a limit as well.
+        QLineEdit libre;
+        zvform::VigilaEntrada(libre);
+        QVERIFY(zvform::EntradaVigilada(libre));
+        QCOMPARE(LargoMaximo(libre), 0);
+        QApplication::clipboard()->setText("1\n2");
+        libre.show();
+        libre.setFocus();
+        QTest::keyClick(&libre, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(libre.text(), QString("1"));
     }
 
     void sinLimiteNoHayTope() {

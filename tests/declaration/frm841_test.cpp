@@ -537,6 +537,15 @@ private slots:
         QVERIFY(forma_->Modificado());
     }
 
+    // Every box the user can type into has the mechanism that keeps its
+    // text one line, without control characters, by its rule.
+    void cadaCajaVigilaLoQueEntra() {
+        E().AbreDesdeLista(false);
+        Abre();
+        for (QLineEdit* caja : forma_->findChildren<QLineEdit*>())
+            if (!caja->isReadOnly()) QVERIFY2(zvform::EntradaVigilada(*caja), qPrintable(caja->objectName()));
+    }
+
     void pegarNoInsertaYElPortapapelesQueda() {
         QApplication::clipboard()->setText("777");
         auto* caja = CajaVacia("TxtValor_590");
