@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libsqlite3-dev sqlite3
   libsodium-dev
-  libx11-dev
+  libx11-dev libxtst-dev
   libgtest-dev libgmock-dev googletest
   xvfb xauth x11-utils x11-xserver-utils xdotool twm
   fonts-liberation fontconfig

@@ -158,4 +158,16 @@ std::string Entorno::Texto(const std::string& sql, const std::vector<dao::Value>
     return rs->EOF_() ? "<sin fila>" : rs->Fields(0).AsText();
 }
 
+std::string Entorno::Guardado() {
+    std::string guardado;
+    for (const char* sql : {"SELECT fec_pro, estado, cNumero FROM CAB", "SELECT casilla, i_valor FROM DET ORDER BY casilla"}) {
+        auto rs = Base().OpenRecordset(sql, dao::dbOpenSnapshot);
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            for (int i = 0; i < rs->FieldCount(); ++i) guardado += rs->Fields(i).AsText() + "|";
+            guardado += "\n";
+        }
+    }
+    return guardado;
+}
+
 }  // namespace zvlistas::prueba

@@ -63,6 +63,8 @@ public:
                const std::string& correl = "");
     long Filas(const std::string& tabla);
     std::string Texto(const std::string& sql, const std::vector<dao::Value>& params = {});
+    // What a save of the declaration form would change: the header's and every box's stored values.
+    std::string Guardado();
 
     zv::ScriptedMessages mensajes;
     std::unique_ptr<zvform::ui::BarradeEstadoZarvo> barra;

@@ -158,20 +158,6 @@ private slots:
     // ---- a double click on "&Actualizar" ----------------------------------
 
 private:
-
-    // What a save would change: the header's and every box's stored values.
-    std::string Guardado() {
-        std::string guardado;
-        for (const char* sql : {"SELECT fec_pro, estado, cNumero FROM CAB", "SELECT casilla, i_valor FROM DET ORDER BY casilla"}) {
-            auto rs = entorno.Base().OpenRecordset(sql, dao::dbOpenSnapshot);
-            for (; !rs->EOF_(); rs->MoveNext()) {
-                for (int i = 0; i < rs->FieldCount(); ++i) guardado += rs->Fields(i).AsText() + "|";
-                guardado += "\n";
-            }
-        }
-        return guardado;
-    }
-
     // Two clicks of the left button at the list's "&Actualizar", the second
     // `entre` ms after the first by the events' clock, each where the window system would deliver
     // it: the first opens the declaration form, which then lies under the
@@ -216,29 +202,29 @@ private slots:
     void aDoubleClickOnUpdateOpensTheFormAndPressesNothingInIt() {
         entorno.AgregaDeclarante(kProfuturo);
         entorno.Importa(kProfuturo, "200712");
-        const std::string antes = Guardado();
+        const std::string antes = entorno.Guardado();
         Intervalo intervalo(400);
         DosClicsEnActualizar(150, [&](QDialog& declaracion) {
             QVERIFY(declaracion.isVisible());
             QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(&declaracion));
             QVERIFY(entorno.mensajes.shown.empty());
-            QCOMPARE(Guardado(), antes);
+            QCOMPARE(entorno.Guardado(), antes);
         });
         QVERIFY(entorno.mensajes.shown.empty());
-        QCOMPARE(Guardado(), antes);
+        QCOMPARE(entorno.Guardado(), antes);
     }
 
     void aClickAfterTheIntervalPressesTheFormsButton() {
         entorno.AgregaDeclarante(kProfuturo);
         entorno.Importa(kProfuturo, "200712");
-        const std::string antes = Guardado();
+        const std::string antes = entorno.Guardado();
         Intervalo intervalo(50);
         DosClicsEnActualizar(60, [&](QDialog& declaracion) {
             QVERIFY(declaracion.isVisible());
             QCOMPARE(entorno.mensajes.shown.size(), std::size_t(1));
             QCOMPARE(entorno.mensajes.shown[0].text.rfind("La información del formulario fue grabada", 0), 0u);
         });
-        QVERIFY(Guardado() != antes);
+        QVERIFY(entorno.Guardado() != antes);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QStyleHints>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace zvform {
@@ -53,15 +54,29 @@ private:
         const bool recien = std::any_of(nuevas_.begin(), nuevas_.end(),
                                         [ventana](const QPointer<QWidget>& v) { return v == ventana; });
         const quint64 ahora = pulsacion.timestamp();
-        const quint64 intervalo = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-        const bool restoDeUnClic = recien && huboPulsacion_ && ahora >= anterior_ && ahora - anterior_ < intervalo;
+        const QPoint donde = pulsacion.globalPosition().toPoint();
+        const bool restoDeUnClic = recien && huboPulsacion_ && DentroDelIntervalo(ahora) && Cerca(donde);
         nuevas_.clear();
         anterior_ = ahora;
+        lugarAnterior_ = donde;
         huboPulsacion_ = true;
         if (!restoDeUnClic) return false;
         retenidos_ |= pulsacion.button();
         pulsacion.accept();
         return true;
+    }
+
+    bool DentroDelIntervalo(quint64 ahora) const {
+        const auto intervalo = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        return ahora >= anterior_ && ahora - anterior_ < intervalo;
+    }
+
+    // Within the double-click distance of the press before, on each axis,
+    // as the window system measures a double click.
+    bool Cerca(QPoint donde) const {
+        const int distancia = QGuiApplication::styleHints()->mouseDoubleClickDistance();
+        return std::abs(donde.x() - lugarAnterior_.x()) <= distancia &&
+               std::abs(donde.y() - lugarAnterior_.y()) <= distancia;
     }
 
     // The double click and the release of a press that was dropped.
@@ -74,6 +89,7 @@ private:
 
     std::vector<QPointer<QWidget>> nuevas_;  // modal windows shown since the last press
     quint64 anterior_ = 0;                   // time stamp of the last press
+    QPoint lugarAnterior_;                   // and where it was, on the screen
     bool huboPulsacion_ = false;
     Qt::MouseButtons retenidos_;
 };

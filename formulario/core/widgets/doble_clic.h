@@ -6,9 +6,11 @@
 // form, and a button of that form would be pressed without the user ever
 // having seen it. The guard watches the whole application: a press that
 // reaches a modal window shown since the press before, within the
-// double-click interval of it (by the events' own time stamps), is dropped
-// with its double click and its release. Keys are left alone, and so is a
-// press made after the interval.
+// double-click interval of it (by the events' own time stamps) and within
+// the double-click distance of it (on the screen), is dropped with its
+// double click and its release. Keys are left alone, and so is a press made
+// after the interval or away from the press before: a quick click the user
+// aims at the new window is taken.
 namespace zvform {
 
 // Installs the guard on the application once; later calls do nothing.
