@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "host/zvhost/dialogo_envio.h"
 #include "platform/msgbox.h"
 
 namespace zvhost {
@@ -20,10 +21,16 @@ VentanaAnfitrion::VentanaAnfitrion(QWidget* parent) : QWidget(parent) {
     solvenda->setObjectName("cmdSolvenda");
     connect(solvenda, &QPushButton::clicked, this, [this] { IniciaFormulario(); });
     solvenda->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The stand-in's own send: what the family's host does before a
+    // declaration goes to the authority.
+    auto* enviar = new QPushButton(QString::fromUtf8("0841 - &Enviar declaraciones"), this);
+    enviar->setObjectName("cmdEnviar");
+    connect(enviar, &QPushButton::clicked, this, [this] { MuestraEnvio(QCoreApplication::applicationDirPath().toStdString(), this); });
     auto* columna = new QVBoxLayout(this);
     columna->addWidget(titulo);
     columna->addWidget(solvenda, 1);
-    resize(320, 140);
+    columna->addWidget(enviar);
+    resize(320, 170);
 }
 
 bool VentanaAnfitrion::IniciaFormulario() {

@@ -1,6 +1,7 @@
 #pragma once
 // The host's window: titled "Zarvomat", with a button that starts the
-// module's windowed program, zvform, found beside this program.
+// module's windowed program, zvform, found beside this program, and one that
+// sends registered declarations through zvcheck and zvreport.
 #include <QWidget>
 
 namespace zvhost {

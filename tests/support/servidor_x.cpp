@@ -468,3 +468,17 @@ bool Minimiza(const std::string& display, const std::string& titulo, int segundo
 }
 
 }  // namespace zvtest
+
+namespace zvtest {
+
+bool Xdotool(const std::string& display, const std::vector<std::string>& argumentos) {
+    return Run("/usr/bin/xdotool", argumentos, {{"DISPLAY", display}}, {}, 30).exitCode == 0;
+}
+
+bool EnfocaVentana(const std::string& display, const std::string& titulo) {
+    auto ventanas = VentanasConTitulo(display, titulo);
+    if (ventanas.empty()) return false;
+    return Xdotool(display, {"windowfocus", "--sync", std::to_string(ventanas.front().id)});
+}
+
+}  // namespace zvtest

@@ -104,3 +104,16 @@ std::vector<std::pair<int, int>> CambiaTamanoYSigue(const std::string& display, 
 bool Minimiza(const std::string& display, const std::string& titulo, int segundos = 20);
 
 }  // namespace zvtest
+
+namespace zvtest {
+
+// Runs xdotool on the display with the arguments ("key", "Tab"; "mousemove",
+// ...): its key presses and clicks reach the programs through the XTest
+// extension, as a real keyboard's and mouse's do. False when it failed.
+bool Xdotool(const std::string& display, const std::vector<std::string>& argumentos);
+// The keyboard focus given to the window with the title, as a window
+// manager gives it (without one the display's focus follows the pointer,
+// which Qt does not take as its window's activation).
+bool EnfocaVentana(const std::string& display, const std::string& titulo);
+
+}  // namespace zvtest
