@@ -333,14 +333,16 @@ private slots:
             QCOMPARE(etiqueta->buddy(), control);
         }
 
-        // The tab order begins with the declarant and ends the buttons.
+        // The tab order is the reading order: the declarant first, the file
+        // list before the buttons that use it.
         std::vector<QString> orden;
         QWidget* w = CmbRuc();
-        for (int i = 0; i < 200 && orden.size() < 6; ++i, w = w->nextInFocusChain())
+        for (int i = 0; i < 200 && orden.size() < 7; ++i, w = w->nextInFocusChain())
             if ((w->focusPolicy() & Qt::TabFocus) && w->window() == frm.get() && !w->objectName().isEmpty() &&
                 w->objectName() != "qt_spinbox_lineedit")
                 orden.push_back(w->objectName());
-        QCOMPARE(orden, (std::vector<QString>{"CmbRuc", "MkePeriodo", "DrvLst", "DirList", "CmdGrabar", "CmdCancelar"}));
+        QCOMPARE(orden, (std::vector<QString>{"CmbRuc", "MkePeriodo", "DrvLst", "DirList", "flListaFiles", "CmdGrabar",
+                                              "CmdCancelar"}));
     }
 
     // In the forms' letter every text shows whole in the places the layout
@@ -918,7 +920,8 @@ private slots:
             QWidget* desde;
             const char* hacia;
         };
-        const Paso pasos[] = {{CmbRuc(), "MkePeriodo"}, {DrvLst(), "DirList"}, {DirList(), "CmdGrabar"}};
+        const Paso pasos[] = {
+            {CmbRuc(), "MkePeriodo"}, {DrvLst(), "DirList"}, {DirList(), "flListaFiles"}, {Archivos(), "CmdGrabar"}};
         for (const auto& p : pasos) {
             p.desde->setFocus();
             QTRY_COMPARE(QApplication::focusWidget(), p.desde);
@@ -942,7 +945,8 @@ private slots:
     }
 
     // Enter on the focused "&Aceptar" imports, as the keyboard road from the
-    // folder list expects; Enter on the focused "&Salir" closes the form.
+    // folder list through the file list expects; Enter on the focused
+    // "&Salir" closes the form.
     void enterOnAFocusedButtonPressesIt() {
         Abre();
         frm->activateWindow();
@@ -951,6 +955,8 @@ private slots:
         DirList()->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(DirList()));
         QTest::keyClick(DirList(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Archivos()));
+        QTest::keyClick(Archivos(), Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(Aceptar()));
         QTest::keyClick(Aceptar(), Qt::Key_Return);
         QCOMPARE(Cuenta("CAB"), 1L);

@@ -180,11 +180,18 @@ void FrmImportar::CreaArchivo() {
     Etiqueta(Frame1_, "Directorios :", 3000, 480, 870, 270, DirList_);
     flListaFiles_ = Crea<QListWidget>(Frame1_, "flListaFiles", 240, 1320, 2595, 1065);
     Etiqueta(Frame1_, "Archivos a Importar :", 240, 1080, 1815, 195, flListaFiles_);
+    // The file that shows the focus frame is the chosen one, as the arrow
+    // keys choose it: the list's focus puts its frame on the first file
+    // without selecting it, and the import reads the selection.
+    connect(flListaFiles_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* actual) {
+        if (actual && flListaFiles_->hasFocus() && !actual->isSelected()) actual->setSelected(true);
+    });
     connect(DrvLst_, &QComboBox::currentIndexChanged, this, [this] { DrvLst_Change(); });
     connect(DirList_, &QListWidget::itemClicked, this, [this] { DirList_Click(); });
     connect(DirList_, &QListWidget::itemDoubleClicked, this, &FrmImportar::DirList_DblClick);
     DrvLst_->installEventFilter(this);
     DirList_->installEventFilter(this);
+    flListaFiles_->installEventFilter(this);
 }
 
 void FrmImportar::CreaResultados() {
@@ -206,7 +213,8 @@ void FrmImportar::CreaProgreso() {
 }
 
 void FrmImportar::FijaOrdenTab() {
-    QWidget* orden[] = {CmbRuc_, MkePeriodo_, DrvLst_, DirList_, CmdGrabar_, CmdCancelar_, flListaFiles_};
+    // Reading order: the file list comes before the buttons that use it.
+    QWidget* orden[] = {CmbRuc_, MkePeriodo_, DrvLst_, DirList_, flListaFiles_, CmdGrabar_, CmdCancelar_};
     for (std::size_t i = 0; i + 1 < std::size(orden); ++i) setTabOrder(orden[i], orden[i + 1]);
     txtNombre_->setFocusPolicy(Qt::NoFocus);
 }
@@ -371,10 +379,15 @@ void FrmImportar::DirList_DblClick(QListWidgetItem* item) {
 void FrmImportar::DirList_Espacio() { DirList_DblClick(DirList_->currentItem()); }
 
 bool FrmImportar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == flListaFiles_) {
+        // The focus back on a file that lost its choice chooses it again.
+        if (auto* actual = flListaFiles_->currentItem(); actual && !actual->isSelected()) actual->setSelected(true);
+        return QDialog::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
     const int tecla = static_cast<QKeyEvent*>(event)->key();
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-    if (enter && (watched == CmbRuc_ || watched == DrvLst_ || watched == DirList_)) {
+    if (enter && (watched == CmbRuc_ || watched == DrvLst_ || watched == DirList_ || watched == flListaFiles_)) {
         zvform::PasaTab("TAB");
         return true;
     }
