@@ -37,12 +37,7 @@ protected:
     }
 
     std::map<std::string, std::string> Env() const {
-        auto env = inst.Env();
-        env["DISPLAY"] = x.Display();
-        env["QT_QPA_PLATFORM"] = "xcb";
-        env["XDG_RUNTIME_DIR"] = runtime.path().string();
-        env["ZARVO_LOCKDIR"] = runtime.path().string();
-        return env;
+        return zvtest::EnPantalla(inst.Env(), x, runtime.path().string());
     }
 
     // A declaration saved consistent, whose boxes agree with its one affiliate.

@@ -471,6 +471,15 @@ bool Minimiza(const std::string& display, const std::string& titulo, int segundo
 
 namespace zvtest {
 
+std::map<std::string, std::string> EnPantalla(std::map<std::string, std::string> env, const ServidorX& x,
+                                              const std::string& runtime) {
+    env["DISPLAY"] = x.Display();
+    env["QT_QPA_PLATFORM"] = "xcb";
+    env["XDG_RUNTIME_DIR"] = runtime;
+    env["ZARVO_LOCKDIR"] = runtime;
+    return env;
+}
+
 bool Xdotool(const std::string& display, const std::vector<std::string>& argumentos) {
     return Run("/usr/bin/xdotool", argumentos, {{"DISPLAY", display}}, {}, 30).exitCode == 0;
 }

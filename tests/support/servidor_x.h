@@ -107,6 +107,11 @@ bool Minimiza(const std::string& display, const std::string& titulo, int segundo
 
 namespace zvtest {
 
+// The environment `env` of an installation's programs moved onto the X
+// server: the xcb platform, and a runtime folder and lock folder of their
+// own (the single-instance locks live there).
+std::map<std::string, std::string> EnPantalla(std::map<std::string, std::string> env, const ServidorX& x,
+                                              const std::string& runtime);
 // Runs xdotool on the display with the arguments ("key", "Tab"; "mousemove",
 // ...): its key presses and clicks reach the programs through the XTest
 // extension, as a real keyboard's and mouse's do. False when it failed.

@@ -38,12 +38,7 @@ protected:
     // The installation's environment on the X server, with a runtime folder
     // and a lock folder of its own (the single-instance lock lives there).
     std::map<std::string, std::string> Env() const {
-        auto env = inst.Env();
-        env["DISPLAY"] = x.Display();
-        env["QT_QPA_PLATFORM"] = "xcb";
-        env["XDG_RUNTIME_DIR"] = runtime.path().string();
-        env["ZARVO_LOCKDIR"] = runtime.path().string();
-        return env;
+        return zvtest::EnPantalla(inst.Env(), x, runtime.path().string());
     }
     zvtest::RunResult Zvform() const { return zvtest::Run("zvform", {}, Env(), inst.folder, 30); }
     // The host's window, up on the display.
