@@ -128,6 +128,27 @@ TEST_F(ZvbaseTest, TheHelpsImportSectionSaysWhatTheAffiliatesFileMustBe) {
         EXPECT_NE(seccion.find(dato), std::string::npos) << dato << "\n" << seccion;
 }
 
+// The import section states each field's rule as the import checks it, what
+// a blank line and a byte-order mark do; the rest of the help what the lists'
+// states mean, how the amount boxes take a typed point, the order number's
+// check characters and where sending is done.
+TEST_F(ZvbaseTest, TheHelpStatesTheRulesTheImportChecks) {
+    const std::string ayuda = zv::text::ReadAll(inst.folder / "0841" / "zvform.hlp");
+    const std::size_t inicio = ayuda.find("IMPORTAR INFORMACIÓN DE AFILIADOS");
+    ASSERT_NE(inicio, std::string::npos) << ayuda;
+    const std::string seccion = ayuda.substr(inicio, ayuda.find("\r\n\r\n", inicio) - inicio);
+    for (const char* regla :
+         {"11 dígitos con su dígito verificador válido", "exactamente 8 dígitos", "exactamente 12 letras o dígitos",
+          "desde 01/06/1993 hasta hoy", "desde 28/08/2007 hasta hoy", "1 dependiente", "2 independiente",
+          "hasta 10 letras o dígitos", "desde 199306", "monto mayor que cero", "puede ser negativo",
+          "máximo dos decimales", "sin separador de miles", "línea en blanco",
+          "faltarle campos", "(BOM)", "cuenta como parte del primer campo"})
+        EXPECT_NE(seccion.find(regla), std::string::npos) << regla << "\n" << seccion;
+    for (const char* dato : {"la columna Estado dice 0", "y 9 cuando tiene inconsistencias", "\"1796.00\" queda como 179,600",
+                             "de verificación, que se escriben", "Zarvomat", "0841 - Enviar declaraciones"})
+        EXPECT_NE(ayuda.find(dato), std::string::npos) << dato;
+}
+
 TEST_F(ZvbaseTest, SendDescriptorsHaveThirteenFields) {
     auto raw = RawBytes(inst.folder / "tmp" / "env841.txt");
     EXPECT_NE(raw.find("\r\n"), std::string::npos);
