@@ -68,6 +68,7 @@ inline constexpr long Required = 3314;            // NOT NULL column left Null
 inline constexpr long UnrecognizedFormat = 3343;  // not a database file
 inline constexpr long DiskFull = 3026;            // no space left on the disk
 inline constexpr long DiskError = 3043;           // the disk or the network failed
+inline constexpr long NotDurable = 3045;          // the file cannot keep a commit through a power cut
 inline constexpr long IndexExists = 3375;
 inline constexpr long InvalidObject = 3420;       // database, recordset or inserter already closed
 inline constexpr long ConversionError = 3421;     // value not convertible to the column's type
@@ -201,7 +202,9 @@ public:
 
     // Never creates a file: a missing file is 3024. Locked or held exclusive
     // by another connection: 3051. Missing workgroup file: 3028; an account
-    // not in it: 3029.
+    // not in it: 3029. Every open for update puts the file in write-ahead-log
+    // mode with full synchronous (a commit survives a power cut) and checks
+    // it: a file that cannot take that mode is 3045.
     std::unique_ptr<Database> OpenDatabase(const std::string& path, bool exclusive = false,
                                            bool readOnly = false);
     // A new, empty database file (3204 when the file exists). No workgroup check:

@@ -371,6 +371,44 @@ std::string LockFileOf(const std::string& path) {
     return (p.parent_path() / (p.stem().string() + ".ldb")).string();
 }
 
+// The text a pragma answers with (empty when it failed).
+std::string PragmaAnswer(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string answer;
+    rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        answer = text ? reinterpret_cast<const char*>(text) : "";
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return answer;
+}
+
+// A committed transaction must survive a power cut whatever made the file:
+// the write-ahead log, flushed to the disk at every commit (full
+// synchronous), set and then read back on every open. A file still in
+// rollback-journal mode is switched with extra synchronous, so that the
+// journal of the switch itself is removed for good before the first commit
+// in the log (a journal that came back after a cut would undo the switch and
+// hide every commit of the log). 0 when the connection is durable, else the
+// engine error to report: the file is locked, or it cannot take the log.
+long MakeDurable(sqlite3* db, bool readOnly) {
+    int rc = SQLITE_OK;
+    if (!readOnly && PragmaAnswer(db, "PRAGMA journal_mode", rc) != "wal") {
+        if (rc == SQLITE_OK) PragmaAnswer(db, "PRAGMA synchronous = EXTRA", rc);
+        const std::string mode = rc == SQLITE_OK ? PragmaAnswer(db, "PRAGMA journal_mode = WAL", rc) : "";
+        if (rc != SQLITE_OK) return OpeningError(sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+        if (mode != "wal") return err::NotDurable;
+    }
+    PragmaAnswer(db, "PRAGMA synchronous = FULL", rc);
+    const std::string level = rc == SQLITE_OK ? PragmaAnswer(db, "PRAGMA synchronous", rc) : "";
+    if (rc != SQLITE_OK) return OpeningError(sqlite3_extended_errcode(db), sqlite3_system_errno(db));
+    return level == "2" ? 0 : err::NotDurable;
+}
+
 }  // namespace
 
 std::unique_ptr<Database> DBEngine::OpenDatabase(const std::string& asked, bool exclusive, bool readOnly) {
@@ -424,6 +462,10 @@ std::unique_ptr<Database> DBEngine::OpenDatabase(const std::string& asked, bool 
     rc = sqlite3_exec(d.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         const long number = OpeningError(sqlite3_extended_errcode(d.db), sqlite3_system_errno(d.db));
+        db->Close();
+        fail(number, errtext::For(number, path));
+    }
+    if (long number = MakeDurable(d.db, readOnly)) {
         db->Close();
         fail(number, errtext::For(number, path));
     }

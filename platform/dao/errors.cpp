@@ -33,6 +33,10 @@ std::string For(long number, std::string_view object) {
         case err::NotValidAccount: return "No es una cuenta válida o la contraseña es incorrecta.";
         case 3034: return "Ha intentado confirmar o deshacer una transacción sin haber iniciado ninguna.";
         case 3043: return "Error de disco o de red.";
+        case err::NotDurable:
+            return "No se puede asegurar la base de datos '" + o +
+                   "': el archivo no admite el registro de escritura anticipada con escritura completa en el "
+                   "disco, y un corte de energía podría deshacer los cambios grabados.";
         case err::DatabaseLocked:
             return "El motor de base de datos no puede abrir el archivo '" + o +
                    "'. Ya está abierto en modo exclusivo por otro usuario o necesita permiso para ver sus datos.";
