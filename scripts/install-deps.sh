@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-utils x11-xserver-utils xdotool twm
   fonts-liberation fontconfig
   poppler-utils
+  libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf
 )
 
 missing=()
