@@ -43,7 +43,7 @@ void ImpresionSpool::Dibuja(const LineaSpool& linea) {
 
 void ImpresionSpool::Fin() {
     saltosPendientes_ = 0;
-    impresora_.FinDocumento();
+    if (!impresora_.FinDocumento()) fallo_ = true;
     impresora_.Orientacion(kVertical);
 }
 

@@ -25,8 +25,8 @@ public:
     // False when the printer cannot go on (the document could not begin).
     virtual bool NuevaPagina() = 0;
     virtual bool Dibuja(const Trazo& trazo, std::string_view texto) = 0;
-    // Sends the document (when one began).
-    virtual void FinDocumento() = 0;
+    // Sends the document (when one began); false when it could not be ended.
+    virtual bool FinDocumento() = 0;
 };
 
 inline constexpr int kVertical = 1;
@@ -38,7 +38,8 @@ public:
 
     // One line of the file, in print mode.
     void Toma(const LineaSpool& linea);
-    // The end of the file: ends the document and puts the printer back to portrait.
+    // The end of the file: ends the document and puts the printer back to
+    // portrait. A document that could not be ended counts as a failure.
     void Fin();
 
     // The printer failed; nothing more was sent to it.

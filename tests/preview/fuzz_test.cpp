@@ -65,9 +65,10 @@ public:
         return true;
     }
     // The document never ends on a sheet nothing was drawn on.
-    void FinDocumento() override {
+    bool FinDocumento() override {
         EXPECT_FALSE(paginaVacia_);
         abierto_ = false;
+        return true;
     }
 
 private:

@@ -346,7 +346,10 @@ public:
         pasos.push_back(t.tipo == Trazo::Tipo::Cuadro ? "D:[]" : "D:" + std::string(texto));
         return true;
     }
-    void FinDocumento() override { pasos.push_back("F"); }
+    bool FinDocumento() override {
+        pasos.push_back("F");
+        return true;
+    }
 
     // The texts drawn on each sheet.
     std::vector<std::vector<std::string>> Hojas() const {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "formulario/core/estado.h"
 #include "formulario/core/utilitarios.h"
@@ -19,6 +20,7 @@
 #include "formulario/reports/lector_spool.h"
 #include "formulario/reports/rango_paginas.h"
 #include "formulario/reports/reporte.h"
+#include "formulario/reports/ui/cola_cups.h"
 #include "formulario/reports/ui/dibujo_spool.h"
 #include "formulario/reports/ui/impresora.h"
 #include "platform/cursor.h"
@@ -205,6 +207,26 @@ bool frmPreview::LeePrevia(const std::string& ruta) {
 
 bool frmPreview::Imprime(const std::string& ruta) {
     impresora_ = NuevaImpresora(ruta);
+    std::string cola = ColaDeImpresion(*impresora_);
+    for (;;) {
+        // A queue that is gone, refuses jobs or is stopped is sent nothing:
+        // a stopped one would print the report once started again, after
+        // the user had it printed elsewhere.
+        std::string problema = cola.empty() ? "" : ColaNoDisponible(cola);
+        if (problema.empty()) {
+            if (!Envia(ruta)) return false;
+            // Asked at once: the answer is that of the sending.
+            problema = cola.empty() ? "" : EnvioRechazado(cola);
+            if (problema.empty()) return true;
+        }
+        const std::optional<std::string> otra =
+            EligeOtraImpresora(problema, *impresora_, isVisible() ? this : parentWidget());
+        if (!otra) return false;
+        cola = *otra;
+    }
+}
+
+bool frmPreview::Envia(const std::string& ruta) {
     Lectura lectura;
     bool fallo;
     int hojas;

@@ -72,9 +72,16 @@ protected:
 private:
     void CreaToolbar();
     bool LeePrevia(const std::string& ruta);
-    // The printer road: true only when at least one sheet was printed; a
-    // missing file, a printer failure or nothing to print is told here.
+    // The printer road: true only when the printing system took the whole
+    // report (or its PDF file was written); a missing file, a printer that
+    // failed, a queue that is gone, refuses jobs, is stopped or did not take
+    // the report, or nothing to print is told here, and after a queue's
+    // fault the user may choose another printer and print there.
     bool Imprime(const std::string& ruta);
+    // One sending of the file to the printer as it stands now: true when
+    // the document went out (sheets drawn and ended), false once the user
+    // was told why not.
+    bool Envia(const std::string& ruta);
     void MuestraSolo(int indice);
     // The picture shown (iNroHoja's), nullptr before the first is shown.
     QWidget* Mostrada() const;

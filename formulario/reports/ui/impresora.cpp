@@ -3,9 +3,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 
 #include "formulario/core/estado.h"
+#include "formulario/reports/ui/cola_cups.h"
+#include "platform/msgbox.h"
 
 namespace zvform::ui {
 
@@ -37,6 +40,28 @@ std::unique_ptr<QPrinter> NuevaImpresora(const std::filesystem::path& spool) {
     return impresora;
 }
 
+std::string ColaDeImpresion(QPrinter& impresora) {
+    if (impresora.outputFormat() != QPrinter::NativeFormat) return "";
+    const std::string nombrada = ColaPredeterminada();
+    if (nombrada.empty()) return impresora.printerName().toStdString();
+    const QString cola = QString::fromStdString(nombrada);
+    if (cola != impresora.printerName() && !QPrinterInfo::printerInfo(cola).isNull()) impresora.setPrinterName(cola);
+    return nombrada;
+}
+
+std::optional<std::string> EligeOtraImpresora(const std::string& problema, QPrinter& impresora, QWidget* padre) {
+    // "No" is the default: a box nobody answers leaves the report unprinted.
+    if (zv::MsgBox(problema + "\n\n¿Desea elegir otra impresora?", zv::Icon::Exclamation, zv::Buttons::YesNo,
+                   "Impresión", 1) != zv::Answer::Yes)
+        return std::nullopt;
+    QPrintDialog dialogo(&impresora, padre);
+    dialogo.setWindowTitle(QStringLiteral("Elegir impresora"));
+    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (dialogo.exec() != QDialog::Accepted) return std::nullopt;
+    if (impresora.outputFormat() != QPrinter::NativeFormat) return std::string();
+    return impresora.printerName().toStdString();
+}
+
 ImpresoraQt::ImpresoraQt(QPrinter& impresora) : impresora_(impresora) {}
 
 ImpresoraQt::~ImpresoraQt() { FinDocumento(); }
@@ -61,9 +86,10 @@ bool ImpresoraQt::Dibuja(const Trazo& trazo, std::string_view texto) {
     return true;
 }
 
-void ImpresoraQt::FinDocumento() {
+bool ImpresoraQt::FinDocumento() {
     dibujo_.reset();
-    if (painter_.isActive()) painter_.end();
+    if (!painter_.isActive()) return true;
+    return painter_.end() && impresora_.printerState() != QPrinter::Error;
 }
 
 }  // namespace zvform::ui

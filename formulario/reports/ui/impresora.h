@@ -13,6 +13,7 @@
 #include "formulario/reports/ui/dibujo_spool.h"
 
 class QPrinter;
+class QWidget;
 
 namespace zvform::ui {
 
@@ -32,6 +33,19 @@ std::string AvisoImpreso(const std::string& mensaje, const std::string& archivo)
 // its origin at the paper's corner.
 std::unique_ptr<QPrinter> NuevaImpresora(const std::filesystem::path& spool);
 
+// The printing system's queue the report goes to: the one the user's
+// settings name, which the printer is set to (one that no longer exists
+// keeps its name here, to be told, instead of the report going to another
+// printer unasked); with none named, the printer Qt chose; "" for the PDF
+// file.
+std::string ColaDeImpresion(QPrinter& impresora);
+
+// After `problema` (a queue that cannot print, naming it): asks the user
+// whether to choose another printer, and lets them choose it in the print
+// dialog. The queue chosen ("" for a file the dialog offers); nullopt when
+// they would not, or cancelled.
+std::optional<std::string> EligeOtraImpresora(const std::string& problema, QPrinter& impresora, QWidget* padre);
+
 // The printer road's printer on a QPrinter: the document begins with the
 // first record drawn, so that the orientation tags before it apply.
 class ImpresoraQt : public ImpresoraSpool {
@@ -42,7 +56,7 @@ public:
     void Orientacion(int orientacion) override;
     bool NuevaPagina() override;
     bool Dibuja(const Trazo& trazo, std::string_view texto) override;
-    void FinDocumento() override;
+    bool FinDocumento() override;
 
 private:
     bool Empieza();
