@@ -9,7 +9,7 @@
 
 #include "platform/dao/dao.h"
 #include "shared/cuentas.h"
-#include "tests/concurrencia/declaracion.h"
+#include "tests/declaration/entorno.h"
 #include "tests/concurrencia/usuario.h"
 #include "tests/support/support.h"
 
@@ -17,6 +17,11 @@ namespace zvconcurrencia {
 namespace {
 
 namespace fs = std::filesystem;
+using zvdecl::prueba::kPeriodo;
+using zvdecl::prueba::kRazon;
+using zvdecl::prueba::kRuc;
+
+constexpr const char* kArchivo = "084120230120555555556.TXT";
 
 class DosUsuarios : public testing::Test {
 protected:
@@ -27,7 +32,10 @@ protected:
     }
     static void TearDownTestSuite() { instalacion_.reset(); }
 
-    void SetUp() override {
+    void SetUp() override { Reinicia(); }
+
+    // The declarant alone, no declaration, the first user's file in place.
+    void Reinicia() {
         base_ = instalacion_->Open(zv::cuentas::Zvform());
         for (const char* tabla : {"F841DETDES", "CAB", "DET", "CONT", "SPOOL"})
             base_->Execute(std::string("DELETE FROM ") + tabla);
@@ -116,7 +124,7 @@ TEST_F(DosUsuarios, LaSegundaImportacionDeLaMismaDeclaracionSoloAvisaQueYaExiste
     };
     for (const Caso& caso : {Caso{"el mismo archivo", limpio}, Caso{"otro archivo", OtrosAfiliados(limpio)}}) {
         SCOPED_TRACE(caso.nombre);
-        SetUp();
+        Reinicia();
         const fs::path segunda = Archivo("segundo", caso.bytes);
         auto primero = Inicia({"importa", (dir_.path() / "primero").string()});
         auto segundo = Inicia({"importa", segunda.string()});

@@ -20,12 +20,11 @@
 #include "formulario/declaration/frm841_datos.h"
 #include "formulario/declaration/lista_declaraciones.h"
 #include "formulario/import/importacion.h"
-#include "tests/concurrencia/declaracion.h"
+#include "tests/declaration/entorno.h"
 
 namespace {
 
-using namespace zvconcurrencia;
-using zvform::Estado;
+using zvdecl::prueba::kRuc;
 
 void EsperaTurno() {
     std::cout << "en espera" << std::endl;
@@ -35,42 +34,13 @@ void EsperaTurno() {
 
 // The import form with its choices made; it holds the import once the
 // choices are checked, before the transaction.
-class FormularioImportar : public zvimport::ImportUi {
+class FormularioQueEspera : public zvdecl::prueba::FormularioImportar {
 public:
-    explicit FormularioImportar(std::string carpeta) : carpeta_(std::move(carpeta)) {}
-    std::string DeclaranteElegido() const override { return std::string(kRuc) + "         " + kRazon; }
-    std::string TextoPeriodo() const override { return "01/2023"; }
-    std::string Carpeta() const override { return carpeta_; }
-    std::string ArchivoSeleccionado() const override { return std::string(kArchivo); }
+    using FormularioImportar::FormularioImportar;
     void FijaTextoProgreso(const std::string& texto) override {
         if (texto.rfind("Verificando archivo", 0) == 0) EsperaTurno();
     }
-
-private:
-    std::string carpeta_;
 };
-
-void AbreDesdeLista() {
-    Estado& g = Estado::G();
-    g.gOperacion = 1;
-    g.gEsEnviada = false;
-    g.gRuc = kRuc;
-    g.gRazonSocial = kRazon;
-    g.gPeriodo = kPeriodo;
-}
-
-// The form's data after opening the declaration from the list.
-zvdecl::DatosFrm841 DatosAbiertos() {
-    zvdecl::DatosFrm841 d;
-    d.operacion = 1;
-    d.caption = zvdecl::CaptionFrm841(false);
-    d.txtNumRuc = kRuc;
-    d.txtRazon = kRazon;
-    d.mkePeriodo = "01/2023";
-    d.txtValor = {{590, "351"}, {591, "11"}, {592, "(2)"}, {593, "3"}, {597, "360"}, {598, "360"}};
-    d.formaDePago.monto = "360";
-    return d;
-}
 
 }  // namespace
 
@@ -79,20 +49,20 @@ int main(int argc, char** argv) {
     zvform::FijaCarpetaErrorLog(std::filesystem::current_path());  // the error log beside the run
     if (!zvform::LeerIni()) return 2;
     if (paso == "importa" && argc > 2) {
-        FormularioImportar formulario(argv[2]);
+        FormularioQueEspera formulario(argv[2]);
         zvimport::Importacion importacion(formulario);
         importacion.CmdGrabar_Click();
         return 0;
     }
     if (paso == "graba") {
-        AbreDesdeLista();
-        zvdecl::DatosFrm841 d = DatosAbiertos();
+        zvdecl::prueba::Entorno::AbreDesdeLista(false);
+        zvdecl::DatosFrm841 d = zvdecl::prueba::DatosAbiertosDeLaLista();
         EsperaTurno();
         zvdecl::GrabarForm(d);
         return 0;
     }
     if (paso == "elimina") {
-        AbreDesdeLista();
+        zvdecl::prueba::Entorno::AbreDesdeLista(false);
         zvform::EliminaDeclaracion(6, kRuc, "");
         return 0;
     }

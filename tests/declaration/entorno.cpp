@@ -15,23 +15,17 @@ namespace zvdecl::prueba {
 namespace fs = std::filesystem;
 using zvform::Estado;
 
-namespace {
-
-// The import form as the engine sees it: the declarant, the period and the
-// folder of the affiliates file.
-class FormularioImportar : public zvimport::ImportUi {
-public:
-    explicit FormularioImportar(std::string carpeta) : carpeta_(std::move(carpeta)) {}
-    std::string DeclaranteElegido() const override { return std::string(kRuc) + "         " + kRazon; }
-    std::string TextoPeriodo() const override { return "01/2023"; }
-    std::string Carpeta() const override { return carpeta_; }
-    std::string ArchivoSeleccionado() const override { return std::string("0841") + kPeriodo + kRuc + ".txt"; }
-
-private:
-    std::string carpeta_;
-};
-
-}  // namespace
+DatosFrm841 DatosAbiertosDeLaLista() {
+    DatosFrm841 d;
+    d.operacion = 1;
+    d.caption = CaptionFrm841(false);
+    d.txtNumRuc = kRuc;
+    d.txtRazon = kRazon;
+    d.mkePeriodo = "01/2023";
+    d.txtValor = {{590, "351"}, {591, "11"}, {592, "(2)"}, {593, "3"}, {597, "360"}, {598, "360"}};
+    d.formaDePago.monto = "360";
+    return d;
+}
 
 Entorno::Entorno() {
     zvtest::Installation::Options opciones;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "formulario/declaration/frm841_datos.h"
+#include "formulario/import/import_ui.h"
 #include "platform/dao/dao.h"
 #include "platform/msgbox.h"
 #include "tests/support/support.h"
@@ -17,6 +19,24 @@ inline constexpr const char* kRuc = "20555555556";
 inline constexpr const char* kRazon = "AFP DE PRUEBA";
 inline constexpr const char* kPeriodo = "202301";
 
+// The import form as the engine sees it: the declarant, the period and the
+// folder of the affiliates file.
+class FormularioImportar : public zvimport::ImportUi {
+public:
+    explicit FormularioImportar(std::string carpeta) : carpeta_(std::move(carpeta)) {}
+    std::string DeclaranteElegido() const override { return std::string(kRuc) + "         " + kRazon; }
+    std::string TextoPeriodo() const override { return "01/2023"; }
+    std::string Carpeta() const override { return carpeta_; }
+    std::string ArchivoSeleccionado() const override { return std::string("0841") + kPeriodo + kRuc + ".txt"; }
+
+private:
+    std::string carpeta_;
+};
+
+// The form after opening the imported declaration from the list of
+// registered declarations: boxes as loaded, cash not chosen yet.
+DatosFrm841 DatosAbiertosDeLaLista();
+
 class Entorno {
 public:
     Entorno();
@@ -26,7 +46,7 @@ public:
     // module's tables emptied and the declaration imported again.
     void Reinicia();
     // The state a list sets before it opens the declaration (mode 1).
-    void AbreDesdeLista(bool enviada, const std::string& correl = "");
+    static void AbreDesdeLista(bool enviada, const std::string& correl = "");
 
     dao::Database& Base();
     void Ejecuta(const std::string& sql, const std::vector<dao::Value>& params = {});

@@ -33,17 +33,7 @@ void GrabacionTest::SetUp() {
 
 void GrabacionTest::TearDown() { MuestraInconsistencias() = nullptr; }
 
-DatosFrm841 GrabacionTest::DatosAbiertos() const {
-    DatosFrm841 d;
-    d.operacion = 1;
-    d.caption = CaptionFrm841(false);
-    d.txtNumRuc = kRuc;
-    d.txtRazon = kRazon;
-    d.mkePeriodo = "01/2023";
-    d.txtValor = {{590, "351"}, {591, "11"}, {592, "(2)"}, {593, "3"}, {597, "360"}, {598, "360"}};
-    d.formaDePago.monto = "360";
-    return d;
-}
+DatosFrm841 GrabacionTest::DatosAbiertos() const { return DatosAbiertosDeLaLista(); }
 
 dao::Database& GrabacionTest::Base() { return entorno_->Base(); }
 
