@@ -7,6 +7,7 @@
 #include "platform/filenames.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
+#include "shared/lineas.h"
 
 namespace zvcheck {
 
@@ -38,6 +39,16 @@ bool Encuentra(const std::string& ruta, bool carpeta) {
     return carpeta ? fs::is_directory(estado) : fs::is_regular_file(estado);
 }
 
+template <class Paso>
+void EnElInforme(Estado& e, Paso&& paso) {
+    try {
+        paso();
+    } catch (const zv::Error&) {
+        e.gInformeSinEscribir = true;
+        throw;
+    }
+}
+
 bool EncuentraSinDetenerse(const std::string& ruta, bool carpeta) {
     try {
         return Encuentra(ruta, carpeta);
@@ -51,8 +62,16 @@ bool EncuentraSinDetenerse(const std::string& ruta, bool carpeta) {
 
 }  // namespace
 
+void AbreInforme(Estado& e, const std::string& ruta) {
+    EnElInforme(e, [&] { e.gArchivo.Open(zv::files::Resolve(ruta), zv::text::WriteMode::Output); });
+}
+
 void ImprimeLineaArchivo(Estado& e, const std::string& linea) {
-    e.gArchivo.WriteLine(zv::text::Trim(linea).empty() ? " " : linea);
+    EnElInforme(e, [&] { zv::ImprimeLineaTexto(e.gArchivo, linea); });
+}
+
+void CierraInforme(Estado& e) {
+    EnElInforme(e, [&] { e.gArchivo.Close(); });
 }
 
 bool ExisteArchivo(const std::string& ruta) {

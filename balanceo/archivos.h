@@ -9,9 +9,13 @@ namespace zvcheck {
 inline constexpr const char* kExtensionInforme = ".ERR";
 inline constexpr const char* kExtensionMarca = ".TXT";
 
-// Writes one line to the open report file; an empty or all-blank line is
-// written as a single blank.
+// The report file's own steps: created (or emptied), one line written (an
+// empty or all-blank line as a single blank), closed. A step that fails
+// throws its zv::Error and sets gInformeSinEscribir: the report was not
+// written and the outcome must not send the host to it.
+void AbreInforme(Estado& e, const std::string& ruta);
 void ImprimeLineaArchivo(Estado& e, const std::string& linea);
+void CierraInforme(Estado& e);
 
 // True when the path's folder and the file both exist (names matched without
 // regard to case). Errors are shown (all but 76) and never stop the test.

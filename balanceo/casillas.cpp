@@ -5,7 +5,6 @@
 
 #include "balanceo/archivos.h"
 #include "platform/error.h"
-#include "platform/filenames.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 #include "shared/formato.h"
@@ -60,7 +59,7 @@ bool IndicadorPermiteComparar(const std::string& valor) {
 
 void CierraSinFallar(Estado& e) {
     try {
-        e.gArchivo.Close();
+        CierraInforme(e);
     } catch (const zv::Error&) {
     }
 }
@@ -117,7 +116,7 @@ bool ValidaCasillas(Estado& e, const std::string& tipoDocumento, const std::stri
                     const std::string& rutaInforme) {
     int inconsistencias = 0;
     try {
-        e.gArchivo.Open(zv::files::Resolve(rutaInforme), zv::text::WriteMode::Output);
+        AbreInforme(e, rutaInforme);
         EscribeCabecera(e);
         auto indicador = LeeValorCasilla(e, kCasillaIndicador, tipoDocumento, numeroDocumento, periodo,
                                          formulario, semana, false);
@@ -136,7 +135,7 @@ bool ValidaCasillas(Estado& e, const std::string& tipoDocumento, const std::stri
                 }
             }
         }
-        e.gArchivo.Close();
+        CierraInforme(e);
         return inconsistencias == 0;
     } catch (const std::exception&) {
         zv::MsgBox("Error en la validación de las casillas", zv::Icon::Critical, zv::Buttons::Ok, "Validación");

@@ -22,6 +22,8 @@ struct Estado {
     zv::Currency gSuma;     // detail sum of the box being compared
     // The check stopped on an error (its message was shown).
     bool gErrorEnValidacion = false;
+    // The report file could not be created or written whole.
+    bool gInformeSinEscribir = false;
 };
 
 }  // namespace zvcheck

@@ -19,9 +19,18 @@ void Coinciden(const std::string& rutaInforme) {
     if (ExisteArchivo(rutaInforme)) BorraArchivo(rutaInforme);
 }
 
+// A report that could not be written is not there to be read: the message
+// says so instead of naming it.
+std::string MensajeNoCoinciden(const Estado& e, const std::string& rutaInforme) {
+    if (e.gInformeSinEscribir)
+        return "No se pudo escribir el informe de inconsistencias en el archivo " + rutaInforme +
+               ". La información a enviar no quedó revisada.";
+    return "Existen datos inconsistentes en la información a enviar. Revisar el archivo " + rutaInforme;
+}
+
 void NoCoinciden(Estado& e, const std::string& rutaInforme, const std::string& rutaMarca) {
-    zv::MsgBox("Existen datos inconsistentes en la información a enviar. Revisar el archivo " + rutaInforme,
-               zv::Icon::Critical, zv::Buttons::Ok, "Error en la información a enviar");
+    zv::MsgBox(MensajeNoCoinciden(e, rutaInforme), zv::Icon::Critical, zv::Buttons::Ok,
+               "Error en la información a enviar");
     if (ExisteArchivo(rutaMarca)) BorraArchivo(rutaMarca);
     GrabaSenalError(e, rutaMarca);
 }

@@ -14,6 +14,8 @@
 #include "platform/profile.h"
 #include "platform/single_instance.h"
 #include "shared/cuentas.h"
+#include "tests/support/disco_lleno.h"
+#include "tests/support/servidor_x.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -272,6 +274,41 @@ TEST(Zvcheck, TipoDeDocumentoConBlancoSeLeeComoNumero) {
     RunResult r = d.Zvcheck(" 6" + kClave.substr(2));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     ExpectReport(d.Informe(" 6" + kRaiz.substr(2)), {Linea("001", "591")});
+}
+
+// A full TMP/: the report file cannot be written. The message says so
+// instead of sending the host to a file that holds nothing, whether or not
+// the boxes agree, and the marker tells the host not to send.
+TEST(Zvcheck, InformeQueNoSePuedeEscribirSeDiceAsi) {
+    for (const bool coinciden : {true, false}) {
+        SCOPED_TRACE(coinciden ? "boxes agree" : "box 591 disagrees");
+        Declaracion d;
+        if (!coinciden) d.Casilla("591", "7");
+        if (!zvtest::ArchivoDeDiscoLleno(d.Informe())) GTEST_SKIP() << "no full device here";
+        RunResult r = d.Zvcheck();
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, kMensajeValidacion + "\n\n" + kTituloInconsistencia +
+                             "No se pudo escribir el informe de inconsistencias en el archivo " + d.Informe() +
+                             ". La información a enviar no quedó revisada.\n\n");
+        EXPECT_EQ(Bytes(d.Marca()), "0841 ERROR\r\n");
+    }
+}
+
+// Started from a plain shell on a display, without XDG_RUNTIME_DIR: the
+// program says nothing that is not its own.
+TEST(Zvcheck, DesdeUnaConsolaSinCarpetaDeEjecucionNoDiceNadaAjeno) {
+    zvtest::ServidorX x;
+    Declaracion d;
+    auto env = d.instalacion().Env();
+    env["ZARVO_LOCKDIR"] = d.runtime().string();
+    env["DISPLAY"] = x.Display();
+    env["QT_QPA_PLATFORM"] = "";
+    env["ZARVO_MSGBOX"] = "";
+    env["XDG_RUNTIME_DIR"] = "";
+    RunResult r = zvtest::Run("zvcheck", {kClave}, env, d.instalacion().folder);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
 }
 
 // Runs that end on a message before the check leave the host's files alone.
