@@ -1,14 +1,13 @@
 // Spool records, tag lines and the line writer.
 #include "shared/spool.h"
 
+#include "shared/lineas.h"
+
 namespace zv::spool {
 
-std::string TagHojas(int hojas) { return "<!nHojas!>" + std::to_string(hojas) + "<!/nHojas!>"; }
+namespace {
 
-bool EsTag(std::string_view linea) { return linea.starts_with("<!"); }
-
-bool EsTagOrientacion(std::string_view linea) { return linea == kTagVertical || linea == kTagHorizontal; }
-
+// The record lines themselves (without line end).
 std::string RegistroPos(int x, int y, std::string_view texto, bool negrita, int tamano, int pagina) {
     std::string r = "pPos|";
     r += std::to_string(x);
@@ -29,6 +28,14 @@ std::string RegistroCuadro(int x1, int y1, int x2, int y2, int pagina) {
            std::to_string(y2) + "|" + std::to_string(pagina) + "|";
 }
 
+}  // namespace
+
+std::string TagHojas(int hojas) { return "<!nHojas!>" + std::to_string(hojas) + "<!/nHojas!>"; }
+
+bool EsTag(std::string_view linea) { return linea.starts_with("<!"); }
+
+bool EsTagOrientacion(std::string_view linea) { return linea == kTagVertical || linea == kTagHorizontal; }
+
 std::string SumaPosicion(int& posicion, int paso) {
     posicion += paso;
     return std::to_string(posicion);
@@ -42,38 +49,37 @@ void EscritorSpool::Cierra() {
     if (archivo_.IsOpen()) archivo_.Close();
 }
 
+void EscritorSpool::Escribe(std::string_view linea) { archivo_.WriteLine(UnaSolaLinea(linea)); }
+
 void EscritorSpool::ImprimePos(int x, int y, std::string_view texto, bool negrita, int tamano, int pagina) {
     if (texto == kNuevaHoja) {
-        archivo_.WriteLine(kNuevaHoja);
+        Escribe(kNuevaHoja);
     } else if (EsTag(texto)) {
-        if (this->pagina <= 1) archivo_.WriteLine(texto);
+        if (this->pagina <= 1) Escribe(texto);
     } else {
-        archivo_.WriteLine(RegistroPos(x, y, texto, negrita, tamano, pagina));
+        Escribe(RegistroPos(x, y, texto, negrita, tamano, pagina));
     }
 }
 
 void EscritorSpool::ImprimeCuadro(int x1, int y1, int x2, int y2, int pagina) {
-    archivo_.WriteLine(RegistroCuadro(x1, y1, x2, y2, pagina));
+    Escribe(RegistroCuadro(x1, y1, x2, y2, pagina));
 }
 
-void EscritorSpool::ImprimeLinea(std::string& texto) {
-    const bool esTag = EsTag(texto);
-    if (esTag) {
-        if (pagina > 1 && !EsTagOrientacion(linea)) return;
-    } else {
-        std::string y = SumaPosicion(posY, kAltoLinea);
-        texto = "pPos|10|" + y + "|" + texto + "|False|8|" + std::to_string(pagina - 1) + "|";
+void EscritorSpool::ImprimeLinea(std::string_view texto) {
+    if (EsTag(texto)) {
+        if (pagina <= 1 || EsTagOrientacion(linea)) Escribe(texto);
+        return;  // tags never count as text lines
     }
-    archivo_.WriteLine(texto);
-    if (esTag) return;
+    SumaPosicion(posY, kAltoLinea);
+    Escribe(RegistroPos(10, posY, texto, false, 8, pagina - 1));
     ++lineaActual;
     if (lineasPorPagina_ > 0 && lineaActual == lineasPorPagina_) {
         lineaActual = 0;
         ++pagina;
-        archivo_.WriteLine(kNuevaHoja);
+        Escribe(kNuevaHoja);
     }
 }
 
-void EscritorSpool::EscribeLinea(std::string_view linea) { archivo_.WriteLine(linea); }
+void EscritorSpool::EscribeLinea(std::string_view linea) { Escribe(linea); }
 
 }  // namespace zv::spool

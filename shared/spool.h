@@ -9,7 +9,8 @@
 //   pNuevaHoja                              page break for the printer
 // Tag lines: <!font!>..<!/font!>, <!nHojas!>N<!/nHojas!>,
 // <!Color!>&H........&<!/Color!>, <!Orientacion!>V|H<!/Orientacion!>.
-// Pages are numbered from 0 across the whole file.
+// Pages are numbered from 0 across the whole file. Every line is written by
+// EscritorSpool, which keeps a line break of a text from splitting a record.
 //
 // Typical use (zvform's report run, zvreport's summary):
 //   std::string nombre = zv::spool::GeneraArchivoSpool(db, "F84101", ruc, usuario);
@@ -45,10 +46,6 @@ std::string TagHojas(int hojas);
 bool EsTag(std::string_view linea);             // begins with "<!"
 bool EsTagOrientacion(std::string_view linea);  // one of the two orientation tags
 
-// The record lines themselves (without line end).
-std::string RegistroPos(int x, int y, std::string_view texto, bool negrita, int tamano, int pagina);
-std::string RegistroCuadro(int x1, int y1, int x2, int y2, int pagina);
-
 // Adds `paso` to `posicion` and returns the new position as plain decimal text.
 std::string SumaPosicion(int& posicion, int paso);
 
@@ -74,16 +71,15 @@ public:
     void ImprimePos(int x, int y, std::string_view texto, bool negrita, int tamano, int pagina);
     void ImprimeCuadro(int x1, int y1, int x2, int y2, int pagina);
 
-    // One line of a fixed-width report. A text line becomes
+    // One line of a fixed-width report. A text line is written as the record
     // "pPos|10|" y "|" text "|False|8|" (pagina - 1) "|", y advancing by 175
-    // from `posY`; `linea` holds that record afterwards. A tag line is
-    // written as it stands, except that once `pagina` is above 1 it is
-    // dropped, unless the writer's own `linea` member holds an orientation
-    // tag (a report that keeps its orientation on every page sets `linea`
-    // to the tag and passes it). Text lines count in `lineaActual`; at the
-    // 83rd the count goes back to 0, `pagina` grows by 1 and "pNuevaHoja"
-    // is written.
-    void ImprimeLinea(std::string& texto);
+    // from `posY`. A tag line is written as it stands, except that once
+    // `pagina` is above 1 it is dropped, unless the writer's own `linea`
+    // member holds an orientation tag (a report that keeps its orientation
+    // on every page sets `linea` to the tag and passes it). Text lines count
+    // in `lineaActual`; at the 83rd the count goes back to 0, `pagina` grows
+    // by 1 and "pNuevaHoja" is written.
+    void ImprimeLinea(std::string_view texto);
 
     // A line written as it stands (the closing page count tag, page breaks).
     void EscribeLinea(std::string_view linea);
@@ -95,6 +91,10 @@ public:
     std::string linea;    // the report line being built
 
 private:
+    // Every line of the file goes out here: a line break of the data inside
+    // it is written as a blank (lineas.h), so that one record stays one line.
+    void Escribe(std::string_view linea);
+
     zv::text::TextWriter archivo_;
     int lineasPorPagina_;
 };

@@ -10,6 +10,7 @@
 #include "platform/error.h"
 #include "platform/textfile.h"
 #include "shared/formato.h"
+#include "shared/lineas.h"
 #include "shared/reloj.h"
 #include "shared/spool.h"
 #include "summary/resumen.h"
@@ -29,19 +30,12 @@ std::string MesAnio(const std::string& periodo) {
     return mes + "/" + periodo.substr(0, 4);
 }
 
-// Spool line writer: text lines become records 175 twips apart; tags pass.
-void ImprimeLinea(Estado& e, const std::string& linea) {
-    if (linea.rfind("<!", 0) == 0) {
-        e.archivo.WriteLine(linea);
-        return;
-    }
-    zv::spool::SumaPosicion(e.gPosY, zv::spool::kAltoLinea);
-    e.archivo.WriteLine(zv::spool::RegistroPos(10, e.gPosY, linea, false, 8, e.gPagina - 1));
-}
+// The two line writers: text lines of the spool document become records
+// 175 twips apart on page 0 and tags pass; lines of the text document are
+// written as they are, an empty one as a blank.
+void ImprimeLinea(Estado& e, const std::string& linea) { e.spool.ImprimeLinea(linea); }
 
-void ImprimeLineaTexto(Estado& e, const std::string& linea) {
-    e.archivo.WriteLine(zv::text::Trim(linea).empty() ? " " : linea);
-}
+void ImprimeLineaTexto(Estado& e, const std::string& linea) { zv::ImprimeLineaTexto(e.archivo, linea); }
 
 using Escritor = void (*)(Estado&, const std::string&);
 
@@ -187,7 +181,6 @@ void GeneraResumenTexto(Estado& e) {
     e.gLinea.clear();
     e.gRutaTexto = ReservaNombreTemporal(e.gRutaTmp);
     e.archivo.Open(e.gRutaTexto, zv::text::WriteMode::Output);
-    e.gPagina = 1;
     CabeceraResumenTexto(e);
     CuerpoResumenTexto(e);
     e.archivo.Close();
@@ -199,17 +192,17 @@ void GeneraResumenSpool(Estado& e) {
         zv::spool::GeneraArchivoSpool(*e.gBase, "F84104", zv::text::Trim(e.gDocumento), e.gUsuario);
     e.gRutaSpool = e.gRutaRpt + "/" + archivo;
     try {
-        e.archivo.Open(e.gRutaSpool, zv::text::WriteMode::Output);
-        e.gPagina = 1;
-        e.gPosY = 0;
+        e.spool.Abre(e.gRutaSpool);
+        e.spool.pagina = 1;
+        e.spool.posY = 0;
         CabeceraResumenSpool(e);
         CuerpoResumenSpool(e);
-        e.archivo.Close();
+        e.spool.Cierra();
     } catch (...) {
         // A summary not written whole is no report: its registration goes
         // with the empty or cut file (the text copy stays), and the error
         // goes on to be told.
-        e.archivo = zv::text::TextWriter();
+        e.spool = zv::spool::EscritorSpool(0);
         zv::spool::DescartaArchivoSpool(*e.gBase, e.gRutaSpool);
         throw;
     }

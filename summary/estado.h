@@ -1,12 +1,13 @@
 #pragma once
 // The state of one zvreport run: configuration, the declaration key's
-// fields, what was read of the declaration, and the two line writers' cursor.
+// fields, what was read of the declaration, and the two documents' writers.
 #include <array>
 #include <memory>
 #include <string>
 
 #include "platform/dao/dao.h"
 #include "platform/textfile.h"
+#include "shared/spool.h"
 
 namespace zvreport {
 
@@ -39,9 +40,10 @@ struct Estado {
     std::string gRutaSpool;
     std::string gRutaTexto;
     std::string gLinea;
-    int gPosY = 0;
-    int gPagina = 1;
-    zv::text::TextWriter archivo;  // the document being written
+    // The spool document, with its counters gPosY (spool.posY) and gPagina
+    // (spool.pagina); one page, never broken.
+    zv::spool::EscritorSpool spool{0};
+    zv::text::TextWriter archivo;  // the text document
 };
 
 }  // namespace zvreport

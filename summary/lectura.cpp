@@ -2,6 +2,7 @@
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
 #include "shared/banco.h"
+#include "shared/casillas.h"
 #include "summary/resumen.h"
 
 namespace zvreport {
@@ -37,7 +38,7 @@ void LeeCasillas(Estado& e) {
         {e.gDocumento, e.gPeriodo, e.gFormulario});
     for (; !rs->EOF_(); rs->MoveNext()) {
         long casilla = rs->Fields("CASILLA").AsLong();
-        if (casilla == 721 || casilla == 722) continue;
+        if (zv::CasillaFueraDeLosReportes(casilla)) continue;
         std::string valor = rs->Fields("I_VALOR").AsText();
         if (casilla >= 861 && casilla <= 999) e.gCasillasAltas[static_cast<std::size_t>(casilla)] = valor;
         else if (casilla >= 1 && casilla <= 600) e.gCasillas[static_cast<std::size_t>(casilla)] = valor;

@@ -26,7 +26,7 @@ void ImprimeCuadro(int x1, int y1, int x2, int y2, int pagina) {
     Corrida().spool.ImprimeCuadro(x1, y1, x2, y2, pagina);
 }
 
-void ImprimeLinea(std::string& linea) { Corrida().spool.ImprimeLinea(linea); }
+void ImprimeLinea(std::string_view linea) { Corrida().spool.ImprimeLinea(linea); }
 
 std::string SumaPosicion(int& posicion, int paso) { return zv::spool::SumaPosicion(posicion, paso); }
 

@@ -46,7 +46,7 @@ void ReiniciaCorrida();
 // The record writers, on the run's spool file.
 void ImprimePos(int x, int y, std::string_view texto, bool negrita, int tamano, int pagina);
 void ImprimeCuadro(int x1, int y1, int x2, int y2, int pagina);
-void ImprimeLinea(std::string& linea);
+void ImprimeLinea(std::string_view linea);
 std::string SumaPosicion(int& posicion, int paso);
 
 }  // namespace zvform

@@ -8,6 +8,7 @@
 #include "formulario/reports/reporte.h"
 #include "platform/dao/dao.h"
 #include "platform/textfile.h"
+#include "shared/casillas.h"
 #include "shared/formato.h"
 #include "shared/spool.h"
 
@@ -16,8 +17,8 @@ namespace zvform {
 namespace {
 
 constexpr const char* kFormulario = "0841";
-// Box numbers the list keeps; 721 (the version text) and 722 are not the
-// declaration's own values and never reach the reports.
+// Box numbers the list keeps (boxes 721 and 722 never reach the reports:
+// shared/casillas.h).
 constexpr int kCasillaMinima = 1;
 constexpr int kCasillaMaxima = 899;
 
@@ -72,7 +73,7 @@ void CargaValores(const DeclaracionImpresion& fila) {
     auto rs = Base().OpenRecordset(s.sql, dao::dbOpenSnapshot, s.params);
     for (; !rs->EOF_(); rs->MoveNext()) {
         const double casilla = zv::Val(rs->Fields("Casilla").AsText());
-        if (casilla == 721 || casilla == 722) continue;
+        if (zv::CasillaFueraDeLosReportes(casilla)) continue;
         if (casilla < kCasillaMinima || casilla > kCasillaMaxima) continue;  // no element for it
         Estado::G().gValoresCasilla[static_cast<std::size_t>(casilla)] = rs->Fields("i_valor").AsText();
     }

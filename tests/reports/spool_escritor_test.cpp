@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/textfile.h"
+#include "shared/lineas.h"
 #include "shared/spool.h"
 #include "tests/reports/entorno.h"
 #include "tests/support/support.h"
@@ -53,7 +54,7 @@ TEST_F(EscritorSpoolTest, TextLinesAdvance175TwipsFromTheLastPosition) {
     std::string a = "", b = "  HOLA";
     w.ImprimeLinea(a);
     w.ImprimeLinea(b);
-    EXPECT_EQ(a, "pPos|10|175||False|8|0|");  // the caller's line holds the record
+    EXPECT_EQ(a, "");  // the caller's line is its own
     EXPECT_EQ(Lineas(), (std::vector<std::string>{"pPos|10|175||False|8|0|", "pPos|10|350|  HOLA|False|8|0|"}));
 }
 
@@ -96,6 +97,27 @@ TEST_F(EscritorSpoolTest, AWriterWithoutPageLengthNeverBreaks) {
     }
     unaHoja.Cierra();
     EXPECT_EQ(zv::text::ReadAll(otra).find("pNuevaHoja"), std::string::npos);
+}
+
+// A stored value may hold a line break (a cheque number pasted with its
+// line end): it is written as a blank, so that each record stays one line.
+TEST_F(EscritorSpoolTest, ALineBreakInATextIsWrittenAsABlank) {
+    w.pagina = 1;
+    w.ImprimePos(300, 2540, "12\n34", false, 8, 0);
+    w.ImprimeLinea("NUMERO DE CHEQUE : 12\r\n34\r5\n");
+    w.ImprimeLinea("\n");
+    EXPECT_EQ(Bytes(),
+              "pPos|300|2540|12 34|False|8|0|\r\n"
+              "pPos|10|175|NUMERO DE CHEQUE : 12 34 5 |False|8|0|\r\n"
+              "pPos|10|350| |False|8|0|\r\n");
+}
+
+TEST(LineasDeInforme, CadaSaltoDeLineaEsUnBlanco) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"12\n34", "12 34"}, {"12\r\n34", "12 34"}, {"12\r34", "12 34"},
+        {"\r\n\r\n", "  "},  {"a\tb", "a\tb"},      {"sin saltos", "sin saltos"},
+    };
+    for (const auto& [texto, linea] : casos) EXPECT_EQ(zv::UnaSolaLinea(texto), linea) << texto;
 }
 
 TEST(SpoolTags, TheTagLinesOfTheFormat) {

@@ -2,6 +2,7 @@
 // CAB, DET and CONT, and reads back the files it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,7 +11,9 @@
 #include "platform/dao/dao.h"
 #include "platform/textfile.h"
 #include "shared/cuentas.h"
+#include "formulario/reports/lector_spool.h"
 #include "tests/support/disco_lleno.h"
+#include "tests/support/servidor_x.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -383,6 +386,65 @@ TEST_F(ZvreportTest, AKeyThatIsNotLettersDigitsAndBlanksIsRefused) {
         auto rs = db->OpenRecordset("SELECT count(*) FROM SPOOL", dao::dbOpenSnapshot);
         EXPECT_EQ(rs->Fields(0).AsLong(), 0);
     }
+}
+
+// A stored value holding a line break (a cheque number "12\n34" pasted with
+// its line end, a name with CR LF) is written with a blank in its place: the
+// summary reads back whole through the spool reader, and its text copy
+// keeps one line per line written.
+TEST_F(ZvreportTest, ALineBreakInTheDataNeverSplitsALine) {
+    Declaracion d;
+    d.cheque = "12\n34";
+    d.nombre = "ADMINISTRADORA\r\nDE PRUEBA";
+    Registra(d);
+    auto r = Corre();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> leidos;
+    ASSERT_TRUE(zvform::LeeSpool(Copia(".PRN"), [&](const zvform::LineaSpool& l) {
+        if (l.comando == zvform::ComandoSpool::Pos) leidos.push_back(l.texto);
+    }));
+    EXPECT_EQ(leidos, TextosSpool());
+    EXPECT_EQ(leidos.size(), 30u);  // the cash summary's 28 text lines and the two of the cheque
+    EXPECT_NE(std::find(leidos.begin(), leidos.end(), std::string(10, ' ') + "NUMERO DE CHEQUE : 12 34"),
+              leidos.end());
+    EXPECT_NE(std::find(leidos.begin(), leidos.end(),
+                        std::string(10, ' ') + "RAZON SOCIAL     : ADMINISTRADORA DE PRUEBA"),
+              leidos.end());
+    auto texto = Texto();
+    EXPECT_EQ(texto.size(), 16u);
+    EXPECT_EQ(texto[1], "RAZON SOCIAL   : ADMINISTRADORA DE P");
+    EXPECT_EQ(texto[5], "NUMERO CHEQUE  : 12 34");
+}
+
+// Boxes 721 (the version text) and 722 are no values of the summary: their
+// rows are passed over, where any other box between 601 and 860 ends the run.
+TEST_F(ZvreportTest, Boxes721And722ArePassedOver) {
+    Declaracion d;
+    d.casillas[721] = "1.0";
+    d.casillas[722] = "9999";
+    Registra(d);
+    auto r = Corre();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string* total = Con(TextosSpool(), "TOTAL:");
+    ASSERT_NE(total, nullptr);
+    EXPECT_TRUE(total->ends_with(" 1,475")) << *total;
+    EXPECT_EQ(Con(TextosSpool(), "9,999"), nullptr);
+}
+
+// Started from a plain shell on a display, without XDG_RUNTIME_DIR: the
+// program says nothing that is not its own.
+TEST_F(ZvreportTest, FromAPlainShellWithoutARuntimeFolderItSaysNothingOfOthers) {
+    zvtest::ServidorX x;
+    Registra({});
+    auto env = inst.Env();
+    env["DISPLAY"] = x.Display();
+    env["QT_QPA_PLATFORM"] = "";
+    env["ZARVO_MSGBOX"] = "";
+    env["XDG_RUNTIME_DIR"] = "";
+    auto r = zvtest::Run("zvreport", {Clave()}, env, inst.folder);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(ZvreportTest, DisplayWithoutXServerStillEndsOnAMessage) {
