@@ -146,11 +146,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication aplicacion(argc, argv);
-    FrmImportarTecladoTest prueba;
-    return QTest::qExec(&prueba, argc, argv);
-}
+QTEST_MAIN(FrmImportarTecladoTest)
 
 #include "teclado_test.moc"
