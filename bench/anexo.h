@@ -4,25 +4,24 @@
 #include <string>
 
 #include "formulario/core/estado.h"
+#include "formulario/reports/corrida.h"
 #include "shared/spool.h"
 
 namespace zvbench {
 
 inline constexpr const char* kPeriodo = "202301";
 
-// Sets the declaration (ruc, kPeriodo) and the run's output, registers the
-// spool file under F84102 and points gRutaArchivo at it; returns its name.
-// The caller then runs ImprimeReporte with OpcionImpresion::Detalle.
-inline std::string RegistraAnexo(const std::string& ruc) {
+// Sets the declaration (ruc, kPeriodo) and the run's output, the spool file
+// to be registered under F84102. The caller then runs ImprimeReporte with
+// OpcionImpresion::Detalle, which leaves the file's name in Corrida().archivo.
+inline void RegistraAnexo(const std::string& ruc) {
     zvform::Estado& e = zvform::Estado::G();
     e.gRuc = ruc;
     e.gRazonSocial = "DECLARANTE DE PRUEBA";
     e.gPeriodo = kPeriodo;
     e.gTipoReporte = 2;
     e.gSalida = "ARCHIVO";
-    std::string nombre = zv::spool::GeneraArchivoSpool(*e.gBase, "F84102", ruc, e.gUsuario);
-    e.gRutaArchivo = e.gRutaRpt + nombre;
-    return nombre;
+    zvform::Corrida().registro = {"F84102", ruc, e.gUsuario};
 }
 
 }  // namespace zvbench

@@ -59,14 +59,11 @@ bool WriteAllTo(int fd, std::string_view bytes, SystemCalls& calls, std::error_c
     return true;
 }
 
-// The new file's contents on the disk, and the file closed; false with ec
-// set when any of it failed (the file is closed all the same).
-bool WriteDurably(int fd, std::string_view bytes, SystemCalls& calls, std::error_code& ec) {
-    bool done = WriteAllTo(fd, bytes, calls, ec);
-    if (done && calls.Sync(fd) != 0) {
-        ec = LastError();
-        done = false;
-    }
+// The file's contents on the disk, and the file closed; false with ec set
+// when any of it failed (the file is closed all the same).
+bool SyncAndClose(int fd, SystemCalls& calls, std::error_code& ec) {
+    bool done = calls.Sync(fd) == 0;
+    if (!done) ec = LastError();
     if (calls.Close(fd) != 0 && done) {
         ec = LastError();
         done = false;
@@ -93,23 +90,76 @@ bool SyncFolder(const fs::path& path, SystemCalls& calls, std::error_code& ec) {
     return done;
 }
 
+
+constexpr std::size_t kBlock = 1 << 16;
+
 }  // namespace
 
-bool WriteReplacing(const fs::path& path, std::string_view bytes, std::error_code& ec, SystemCalls& calls) {
+bool NewFile::Create(const fs::path& beside, std::error_code& ec) {
     ec.clear();
-    fs::path temp;
-    int fd = CreateBeside(path, temp, calls, ec);
-    if (fd < 0) return false;
-    bool replaced = WriteDurably(fd, bytes, calls, ec);
-    if (replaced && calls.Rename(temp.c_str(), path.c_str()) != 0) {
-        ec = LastError();
-        replaced = false;
-    }
-    if (!replaced) {
-        calls.Unlink(temp.c_str());  // only a leftover beside the earlier file, which is whole
+    Discard();
+    fd_ = CreateBeside(beside, temp_, *calls_, ec);
+    if (fd_ < 0) temp_.clear();
+    return fd_ >= 0;
+}
+
+bool NewFile::Write(std::string_view bytes, std::error_code& ec) {
+    if (fd_ < 0) {
+        ec = std::make_error_code(std::errc::bad_file_descriptor);
         return false;
     }
-    return SyncFolder(path, calls, ec);
+    buffer_.append(bytes);
+    if (buffer_.size() < kBlock) return true;
+    bool written = WriteAllTo(fd_, buffer_, *calls_, ec);
+    buffer_.clear();
+    return written;
+}
+
+bool NewFile::Finish(std::error_code& ec) {
+    if (fd_ < 0) {
+        ec = std::make_error_code(std::errc::bad_file_descriptor);
+        return false;
+    }
+    bool done = WriteAllTo(fd_, buffer_, *calls_, ec);
+    buffer_.clear();
+    if (!done) {
+        calls_->Close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    done = SyncAndClose(fd_, *calls_, ec);
+    fd_ = -1;
+    return done;
+}
+
+bool NewFile::PlaceAs(const fs::path& path, std::error_code& ec) {
+    if (fd_ >= 0 || temp_.empty() || placed_) {
+        ec = std::make_error_code(std::errc::bad_file_descriptor);
+        return false;
+    }
+    if (calls_->Rename(temp_.c_str(), path.c_str()) != 0) {
+        ec = LastError();
+        return false;
+    }
+    placed_ = true;
+    temp_.clear();
+    return SyncFolder(path, *calls_, ec);
+}
+
+// Only a leftover beside the earlier file, which is whole.
+void NewFile::Discard() noexcept {
+    if (fd_ >= 0) calls_->Close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    if (!temp_.empty() && !placed_) calls_->Unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool WriteReplacing(const fs::path& path, std::string_view bytes, std::error_code& ec, SystemCalls& calls) {
+    NewFile file(calls);
+    if (!file.Create(path, ec)) return false;
+    if (!file.Write(bytes, ec) || !file.Finish(ec)) return false;  // the destructor removes it
+    return file.PlaceAs(path, ec);
 }
 
 bool CopyReplacing(const fs::path& from, const fs::path& to, std::error_code& ec) {

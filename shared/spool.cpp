@@ -3,6 +3,8 @@
 
 #include "shared/lineas.h"
 
+#include "platform/error.h"
+
 namespace zv::spool {
 
 namespace {
@@ -41,15 +43,83 @@ std::string SumaPosicion(int& posicion, int paso) {
     return std::to_string(posicion);
 }
 
-EscritorSpool::EscritorSpool(int lineasPorPagina) : lineasPorPagina_(lineasPorPagina) {}
+EscritorSpool::EscritorSpool(int lineasPorPagina, zv::files::SystemCalls& llamadas)
+    : llamadas_(&llamadas), lineasPorPagina_(lineasPorPagina) {}
 
-void EscritorSpool::Abre(const std::filesystem::path& ruta) { archivo_.Open(ruta, zv::text::WriteMode::Output); }
+namespace {
 
-void EscritorSpool::Cierra() {
-    if (archivo_.IsOpen()) archivo_.Close();
+[[noreturn]] void ErrorDeEscritura() { throw zv::Error(zv::fileerr::DeviceIO, "Error de E/S en el dispositivo"); }
+
+}  // namespace
+
+void EscritorSpool::Crea(const std::filesystem::path& junto) {
+    if (EstaAbierto()) throw zv::Error(zv::fileerr::FileAlreadyOpen, "El archivo ya está abierto");
+    archivo_ = std::make_unique<zv::files::NewFile>(*llamadas_);
+    std::error_code ec;
+    if (!archivo_->Create(junto, ec)) {
+        archivo_.reset();
+        throw zv::text::FileOpenError(junto, ec.value(), true);
+    }
 }
 
-void EscritorSpool::Escribe(std::string_view linea) { archivo_.WriteLine(UnaSolaLinea(linea)); }
+void EscritorSpool::Abre(const std::filesystem::path& ruta) {
+    Crea(ruta);
+    destino_ = ruta;
+}
+
+void EscritorSpool::AbreNuevo(const std::filesystem::path& carpeta) {
+    Crea(carpeta / "spool");
+    destino_.clear();
+    carpeta_ = carpeta;
+    PuntoDeParada("spool-abierto");
+}
+
+// The rest of the file written and flushed; on failure it is gone.
+void EscritorSpool::Termina() {
+    if (!EstaAbierto()) throw zv::Error(zv::fileerr::BadFileNameOrNumber, "Nombre o número de archivo incorrecto");
+    std::error_code ec;
+    if (!archivo_->Finish(ec)) {
+        Descarta();
+        ErrorDeEscritura();
+    }
+}
+
+void EscritorSpool::Cierra() {
+    if (!EstaAbierto()) return;
+    Termina();
+    std::error_code ec;
+    const bool puesto = archivo_->PlaceAs(destino_, ec);
+    archivo_.reset();
+    if (!puesto) ErrorDeEscritura();
+}
+
+std::string EscritorSpool::Registra(dao::Database& base, const RegistroSpool& registro) {
+    if (!destino_.empty()) throw zv::Error(zv::fileerr::BadFileNameOrNumber, "Nombre o número de archivo incorrecto");
+    Termina();
+    PuntoDeParada("spool-escrito");
+    try {
+        std::string nombre = RegistraArchivoSpool(base, *archivo_, carpeta_, registro);
+        archivo_.reset();
+        return nombre;
+    } catch (...) {
+        Descarta();
+        throw;
+    }
+}
+
+void EscritorSpool::Descarta() noexcept { archivo_.reset(); }
+
+void EscritorSpool::Escribe(std::string_view linea) {
+    if (!EstaAbierto()) throw zv::Error(zv::fileerr::BadFileNameOrNumber, "Nombre o número de archivo incorrecto");
+    bytes_.clear();
+    zv::text::ToCp1252(UnaSolaLinea(linea), bytes_);
+    bytes_ += "\r\n";
+    std::error_code ec;
+    if (!archivo_->Write(bytes_, ec)) {
+        Descarta();
+        ErrorDeEscritura();
+    }
+}
 
 void EscritorSpool::ImprimePos(int x, int y, std::string_view texto, bool negrita, int tamano, int pagina) {
     if (texto == kNuevaHoja) {

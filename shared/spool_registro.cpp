@@ -1,11 +1,14 @@
 // Registration of a new spool file in SPOOL: the numbering and the row.
 #include <cctype>
+#include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "platform/dao/dao.h"
+#include "platform/error.h"
 #include "platform/textfile.h"
 #include "shared/reloj.h"
 #include "shared/spool.h"
@@ -87,35 +90,48 @@ dao::Date Ahora() {
     return dao::Date{l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec};
 }
 
-}  // namespace
-
-std::string GeneraArchivoSpool(dao::Database& base, std::string_view codRep, std::string_view documento,
-                               std::string_view usuario, int tipoDocumento) {
-    TransaccionRegistro transaccion(base);
-    long long secuencia =
-        Maximo(base, "SELECT max(Secuencia) AS SecTipo FROM SPOOL WHERE CodRep = ?", {std::string(codRep)});
-    long long numero = Maximo(base, "SELECT max(substr(Archivo,1,8)) AS SecRep FROM SPOOL", {});
-    std::string archivo = ConCeros(numero + 1, 8) + ".PRN";
-    base.Execute(
-        "INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, Doc_id_d) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?)",
-        {std::string(codRep), ConCeros(secuencia + 1, 6), archivo, Ahora(), std::string(usuario),
-         tipoDocumento, std::string(documento)});
-    transaccion.Confirma();
-    return archivo;
+// A file named but whose row was not committed: removed, so that only its
+// registration would have named it.
+void QuitaSinFila(const zv::files::NewFile& archivo, const std::filesystem::path& ruta) {
+    if (!archivo.Placed()) return;
+    std::error_code ec;
+    std::filesystem::remove(ruta, ec);
 }
 
-bool DescartaArchivoSpool(dao::Database& base, const std::filesystem::path& ruta) noexcept {
-    bool descartado = true;
-    try {
-        const std::string archivo = ruta.filename().string();
-        base.Execute("DELETE FROM SPOOL WHERE Archivo = ?", {archivo});
-    } catch (...) {
-        descartado = false;  // the database itself failing: the error already shown says enough
-    }
+}  // namespace
+
+void PuntoDeParada(std::string_view punto) {
+    const char* pedido = std::getenv("ZV_PRUEBA_PARADA");
+    if (pedido && punto == pedido) std::raise(SIGSTOP);
+}
+
+std::string RegistraArchivoSpool(dao::Database& base, zv::files::NewFile& archivo,
+                                 const std::filesystem::path& carpeta, const RegistroSpool& registro) {
+    TransaccionRegistro transaccion(base);
+    long long secuencia =
+        Maximo(base, "SELECT max(Secuencia) AS SecTipo FROM SPOOL WHERE CodRep = ?", {registro.codRep});
+    long long numero = Maximo(base, "SELECT max(substr(Archivo,1,8)) AS SecRep FROM SPOOL", {});
+    std::string nombre = ConCeros(numero + 1, 8) + ".PRN";
+    const std::filesystem::path ruta = carpeta / nombre;
     std::error_code ec;
-    std::filesystem::remove(ruta, ec);  // a file never created is no failure
-    return descartado && !ec;
+    if (!archivo.PlaceAs(ruta, ec)) {
+        QuitaSinFila(archivo, ruta);
+        throw zv::Error(zv::fileerr::DeviceIO, "Error de E/S en el dispositivo: " + ruta.string());
+    }
+    PuntoDeParada("spool-nombrado");
+    try {
+        base.Execute(
+            "INSERT INTO SPOOL (CodRep, Secuencia, Archivo, Fecha, Usuario, tip_doc_d, Doc_id_d) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {registro.codRep, ConCeros(secuencia + 1, 6), nombre, Ahora(), registro.usuario,
+             registro.tipoDocumento, registro.documento});
+        transaccion.Confirma();
+    } catch (...) {
+        QuitaSinFila(archivo, ruta);
+        throw;
+    }
+    PuntoDeParada("spool-registrado");
+    return nombre;
 }
 
 }  // namespace zv::spool

@@ -186,24 +186,22 @@ void GeneraResumenTexto(Estado& e) {
     e.archivo.Close();
 }
 
+// The summary is written whole and flushed under a temporary name, and only
+// then named and registered: one not written whole leaves neither a file
+// nor a row (the text copy stays), and its error goes on to be told.
 void GeneraResumenSpool(Estado& e) {
     e.gLinea.clear();
-    std::string archivo =
-        zv::spool::GeneraArchivoSpool(*e.gBase, "F84104", zv::text::Trim(e.gDocumento), e.gUsuario);
-    e.gRutaSpool = e.gRutaRpt + "/" + archivo;
     try {
-        e.spool.Abre(e.gRutaSpool);
+        e.spool.AbreNuevo(e.gRutaRpt);
         e.spool.pagina = 1;
         e.spool.posY = 0;
         CabeceraResumenSpool(e);
         CuerpoResumenSpool(e);
-        e.spool.Cierra();
+        const std::string archivo =
+            e.spool.Registra(*e.gBase, {"F84104", zv::text::Trim(e.gDocumento), e.gUsuario});
+        e.gRutaSpool = e.gRutaRpt + "/" + archivo;
     } catch (...) {
-        // A summary not written whole is no report: its registration goes
-        // with the empty or cut file (the text copy stays), and the error
-        // goes on to be told.
-        e.spool = zv::spool::EscritorSpool(0);
-        zv::spool::DescartaArchivoSpool(*e.gBase, e.gRutaSpool);
+        e.spool.Descarta();
         throw;
     }
 }

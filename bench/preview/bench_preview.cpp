@@ -40,9 +40,9 @@ namespace {
 
 // The annex of `ruc` written by the report writer; its file name.
 std::string Anexo(const std::string& ruc) {
-    std::string nombre = zvbench::RegistraAnexo(ruc);
+    zvbench::RegistraAnexo(ruc);
     if (!zvform::ImprimeReporte("", "", zvform::OpcionImpresion::Detalle)) return "";
-    return nombre;
+    return zvform::Corrida().archivo;
 }
 
 // Marks the first paint of a widget.

@@ -31,6 +31,10 @@ struct CorridaReporte {
     // The open spool file with the counters gPagina (spool.pagina),
     // gLineaActual (spool.lineaActual), gPosY (spool.posY) and gLinea (spool.linea).
     zv::spool::EscritorSpool spool;
+    // How the file the run writes is registered (set by the caller), and the
+    // name it got (once registered).
+    zv::spool::RegistroSpool registro;
+    std::string archivo;
     int gPaginasAnexo = 0;    // index of the last page of the annex
     int gAnchoLinea = 104;    // line width of the text reports (centring)
     std::string gMargen = "  ";

@@ -172,9 +172,9 @@ CorridaImpresion EscribeReporteImpresion(const DeclaracionImpresion& fila, Opcio
     CargarCasillas(fila);
     e.gSalida = "ARCHIVO";
     CorridaImpresion corrida;
-    corrida.archivo = zv::spool::GeneraArchivoSpool(Base(), CodigoReporte(opcion), fila.doc_id_d, e.gUsuario, 6);
-    e.gRutaArchivo = e.gRutaRpt + corrida.archivo;
+    Corrida().registro = {std::string(CodigoReporte(opcion)), fila.doc_id_d, e.gUsuario, 6};
     corrida.escrito = ImprimeReporte("", "", opcion);
+    corrida.archivo = Corrida().archivo;
     e.gTotalPaginas = PaginasDelReporte();
     corrida.paginas = e.gTotalPaginas;
     return corrida;

@@ -1,6 +1,8 @@
 // The report run and its dispatcher.
 #include "formulario/reports/reporte.h"
 
+#include <filesystem>
+
 #include "formulario/core/estado.h"
 #include "formulario/reports/reporte_detalle.h"
 #include "formulario/reports/reporte_errores.h"
@@ -45,20 +47,18 @@ void AtiendeErrorImpresion(long numero, const std::string& descripcion) {
 
 namespace {
 
-// The spool file is closed whatever the failure; a failed close adds nothing.
-void CierraSpool() {
-    try {
-        Corrida().spool.Cierra();
-    } catch (...) {
-    }
+// The report written whole takes its name and its row.
+void RegistraReporte() {
+    CorridaReporte& c = Corrida();
+    Estado& e = Estado::G();
+    if (!e.gBase) throw zv::Error(91, "Variable de objeto o bloque With no establecido");
+    c.archivo = c.spool.Registra(*e.gBase, c.registro);
+    e.gRutaArchivo = (std::filesystem::path(e.gRutaRpt) / c.archivo).string();
 }
 
 bool EscribeDeclaracion(OpcionImpresion opcion) {
     return opcion == OpcionImpresion::Declaracion || opcion == OpcionImpresion::DeclaracionYDetalle;
 }
-// The run of a report that writes a spool file: the caller registered it.
-bool EscribeSpool(int tipoReporte) { return tipoReporte == 2 || tipoReporte == 3; }
-
 bool EscribeDetalle(OpcionImpresion opcion) {
     return opcion == OpcionImpresion::Detalle || opcion == OpcionImpresion::DeclaracionYDetalle;
 }
@@ -69,7 +69,7 @@ void GeneraReporte(OpcionImpresion opcion) {
     CorridaReporte& c = Corrida();
     zv::spool::EscritorSpool& spool = c.spool;
     spool.linea.clear();
-    spool.Abre(Estado::G().gRutaArchivo);
+    spool.AbreNuevo(Estado::G().gRutaRpt);
     spool.lineaActual = 0;
     spool.posY = 0;
     c.gMargen = "  ";
@@ -86,7 +86,6 @@ void GeneraReporte(OpcionImpresion opcion) {
     int hojas = conAnexo ? c.gPaginasAnexo + 1 : 1;
     spool.EscribeLinea(zv::spool::TagHojas(hojas));
     spool.pagina = hojas;
-    spool.Cierra();
     zv::SetMousePointer(zv::Pointer::Arrow);
     zv::DoEvents();
 }
@@ -95,14 +94,17 @@ bool ImprimeReporte(const std::string& baseRechazos, const std::string& periodo,
     Corrida().gAnchoLinea = 104;
     zv::SetMousePointer(zv::Pointer::Hourglass);
     bool escrito = false;
+    Corrida().archivo.clear();
     try {
         switch (Estado::G().gTipoReporte) {
             case 2:
                 GeneraReporte(opcion);
+                RegistraReporte();
                 escrito = true;
                 break;
             case 3:
                 ReporteErrores(baseRechazos, periodo);
+                RegistraReporte();
                 escrito = true;
                 break;
             default:
@@ -113,13 +115,9 @@ bool ImprimeReporte(const std::string& baseRechazos, const std::string& periodo,
     } catch (const std::exception& e) {
         AtiendeErrorImpresion(51, e.what());
     }
-    if (!escrito) {
-        CierraSpool();
-        // A report not written whole is no report: its registration goes with
-        // the empty or cut file. The error has been told above.
-        const Estado& e = Estado::G();
-        if (EscribeSpool(e.gTipoReporte) && e.gBase) zv::spool::DescartaArchivoSpool(*e.gBase, e.gRutaArchivo);
-    }
+    // A report not written whole is no report: the file goes, and it never
+    // had a row. The error has been told above.
+    if (!escrito) Corrida().spool.Descarta();
     zv::SetMousePointer(zv::Pointer::Arrow);
     return escrito;
 }

@@ -4,28 +4,30 @@
 // file the caller registered.
 //
 // Calling order:
-//   auto nombre = zv::spool::GeneraArchivoSpool(*e.gBase, CodigoReporte(opcion), ruc, e.gUsuario);
-//   e.gRutaArchivo = e.gRutaRpt + nombre;  e.gSalida = "ARCHIVO";  e.gTipoReporte = 2;
-//   bool escrito = ImprimeReporte("", "", opcion);
+//   Corrida().registro = {std::string(CodigoReporte(opcion)), ruc, e.gUsuario};
+//   e.gSalida = "ARCHIVO";  e.gTipoReporte = 2;
+//   bool escrito = ImprimeReporte("", "", opcion);   // e.gRutaArchivo: the file
 //   e.gTotalPaginas = PaginasDelReporte();
-//   ... MuestraReporte(nombre, "Vprevia") (the preview)
+//   ... MuestraReporte(Corrida().archivo, "Vprevia") (the preview)
 #include <string>
 
 #include "formulario/reports/corrida.h"
 
 namespace zvform {
 
-// Form report and/or annex, by the choice of the print dialog, into
-// gRutaArchivo; closes the file. Leaves the page count in the run's page
-// counter. Throws on failure (the file is left open: ImprimeReporte closes it).
+// Form report and/or annex, by the choice of the print dialog, into a new
+// spool file of the report folder gRutaRpt. Leaves the page count in the
+// run's page counter. Throws on failure (ImprimeReporte removes the file).
 void GeneraReporte(OpcionImpresion opcion);
 
 // Dispatches on gTipoReporte: 2 runs GeneraReporte(opcion); 3 runs
 // ReporteErrores(baseRechazos, periodo); any other writes nothing. Every
 // error of the run is trapped here and shown in a box titled "Impresión"
-// (none for 53, 2055 and 55), and the spool file is closed; a report 2 or 3
-// that was not written completely has its SPOOL row and its file removed.
-// True when the report was written completely.
+// (none for 53, 2055 and 55). A report written completely is flushed to the
+// disk and only then named and registered under Corrida().registro: its
+// name is left in Corrida().archivo and its path in gRutaArchivo. A report
+// not written completely leaves neither a file nor a SPOOL row.
+// True when the report was written completely and registered.
 bool ImprimeReporte(const std::string& baseRechazos, const std::string& periodo,
                     OpcionImpresion opcion = OpcionImpresion::Declaracion);
 

@@ -136,7 +136,7 @@ void DetalleErrores(const std::string& baseRechazos, const std::string& periodo)
 
 void ReporteErrores(const std::string& baseRechazos, const std::string& periodo) {
     CorridaReporte& c = Corrida();
-    c.spool.Abre(Estado::G().gRutaArchivo);
+    c.spool.AbreNuevo(Estado::G().gRutaRpt);
     // The heading states the page count: the error lines are counted first.
     gPaginasErrores = PaginasErrores(CuentaLineas(ArchivoErrores(baseRechazos)));
     c.spool.linea.clear();  // no orientation tag survives the first page here
@@ -145,7 +145,6 @@ void ReporteErrores(const std::string& baseRechazos, const std::string& periodo)
     c.gMargen = "  ";
     CabeceraErrores(periodo);
     DetalleErrores(baseRechazos, periodo);
-    c.spool.Cierra();
     zv::SetMousePointer(zv::Pointer::Arrow);
     zv::DoEvents();
 }

@@ -2,19 +2,20 @@
 // The transfer-errors report (F84103): the import's error file
 // gRutaRpt + base + ".err" (name matched ignoring case) listed line by line
 // on portrait text pages, with a sub-total every 67 lines and the total at
-// the end. Inputs: gRuc, gRazonSocial, gRutaRpt, gRutaArchivo (the spool
-// file registered for it) of Estado.
+// the end. Inputs: gRuc, gRazonSocial and gRutaRpt (the report folder) of
+// Estado.
 //
-// The import runs it through the dispatcher:
+// The import runs it through the dispatcher, which registers the file:
 //   e.gTipoReporte = 3; e.gSalida = "ARCHIVO";
-//   e.gRutaArchivo = e.gRutaRpt + zv::spool::GeneraArchivoSpool(*e.gBase, kCodigoErrores, ruc, e.gUsuario);
+//   Corrida().registro = {std::string(kCodigoErrores), ruc, e.gUsuario};
 //   ImprimeReporte(base, periodo);          // base: "0841" + period + RUC
-//   int paginas = PaginasDelReporte();
+//   int paginas = PaginasDelReporte();      // e.gRutaArchivo: the file
 #include <string>
 
 namespace zvform {
 
-// Writes the whole report into gRutaArchivo and closes it; the run's page
+// Writes the whole report into a new spool file of the report folder, which
+// the dispatcher then registers; the run's page
 // counter is left holding the number of the last page (the page count).
 // A missing error file throws zv::Error 53. Other failures throw too.
 void ReporteErrores(const std::string& baseRechazos, const std::string& periodo);

@@ -15,6 +15,7 @@
 #include "formulario/core/estado.h"
 #include "formulario/core/inicio.h"
 #include "formulario/import/archivo.h"
+#include "formulario/reports/corrida.h"
 #include "platform/dao/dao.h"
 #include "platform/textfile.h"
 #include "tests/support/conexion_prueba.h"
@@ -156,15 +157,24 @@ TEST_F(ImportacionTest, LogEnCarpetaLlenaSeAvisaUnaVezYLaTransferenciaSigue) {
 // is told, nothing is shown, and neither its SPOOL row nor its file stays
 // behind for the host to list.
 TEST_F(ImportacionTest, ReporteDeErroresQueNoSePuedeEscribirNoQuedaRegistrado) {
-    const fs::path spool = RutaRpt() / "00000001.PRN";  // the first name of an empty SPOOL
-    if (!zvtest::ArchivoDeDiscoLleno(spool)) GTEST_SKIP() << "no full device here";
+    // The spool writer's writes are the only ones through its calls.
+    struct SinEspacio : zv::files::SystemCalls {
+        ssize_t Write(int, const void*, std::size_t) override {
+            errno = ENOSPC;
+            return -1;
+        }
+    } lleno;
+    zvform::Corrida().spool.UsaLlamadas(lleno);
     ArchivoDeDatos("duplicado.txt");
     formulario_.respuesta = zv::Answer::Yes;
     importacion_->CmdGrabar_Click();
+    zvform::Corrida().spool.UsaLlamadas(zv::files::RealSystemCalls());
     EXPECT_EQ(TextosMostrados(), (Lineas_{"Error Técnico : ( 57) Error de E/S en el dispositivo"}));
     EXPECT_EQ(formulario_.preguntas.size(), 1u);
     EXPECT_EQ(Cuenta("SPOOL"), 0);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(spool)));
+    for (const auto& f : fs::directory_iterator(RutaRpt()))
+        EXPECT_FALSE(f.path().extension() == ".PRN" || f.path().filename().string().starts_with("spool"))
+            << f.path();
     EXPECT_TRUE(formulario_.reportesMostrados.empty());
     EXPECT_TRUE(formulario_.rangos.empty());
     EXPECT_EQ(Lineas(Log()).size(), 2u) << "the reject logs are written all the same";

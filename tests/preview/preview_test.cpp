@@ -375,6 +375,26 @@ private slots:
         QCOMPARE(Mensajes().size(), 1);
     }
 
+    // A report file of no bytes (its writing never got under way) is told, and
+    // no blank window passes for the report.
+    void archivoVacio() {
+        std::ofstream(Rpt() / "00000007.PRN", std::ios::binary).close();
+        bool abierta = false;
+        QTimer cierre;  // closes a window that would open, and ends with the test
+        QObject::connect(&cierre, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                abierta = true;
+                modal->close();
+            }
+        });
+        cierre.start(5);
+        QVERIFY(!zvform::ui::MuestraReporte("00000007.PRN", "Vprevia"));
+        QVERIFY(!abierta);
+        QCOMPARE(Mensajes(), QStringList{QStringLiteral("El archivo físico del reporte está vacío")});
+        QCOMPARE(mensajes_.shown[0].title, std::string("Error al Imprimir"));
+        QCOMPARE(mensajes_.shown[0].icon, zv::Icon::Critical);
+    }
+
     // A report file the disk fails to read is told as a file error of the
     // report: neither a missing file nor an empty report.
     void archivoQueNoSePuedeLeer() {
@@ -655,9 +675,9 @@ private slots:
         e.gTipoReporte = 2;
         e.gSalida = "ARCHIVO";
         zvtest::LlenaAfiliados(*e.gBase, e.gRuc, e.gPeriodo, 80);
-        const std::string nombre = zv::spool::GeneraArchivoSpool(*e.gBase, "F84101", e.gRuc, e.gUsuario);
-        e.gRutaArchivo = e.gRutaRpt + nombre;
+        zvform::Corrida().registro = {"F84101", e.gRuc, e.gUsuario};
         QVERIFY(zvform::ImprimeReporte("", "", zvform::OpcionImpresion::DeclaracionYDetalle));
+        const std::string nombre = zvform::Corrida().archivo;
         const int paginas = zvform::PaginasDelReporte();
         QVERIFY(paginas >= 3);
 

@@ -1,5 +1,6 @@
 #include "tests/reports/entorno.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -109,8 +110,11 @@ void ReportesTest::InsertaAfiliados(int n) {
 
 std::string ReportesTest::Registra(std::string_view codigo) {
     Estado& e = Estado::G();
-    std::string nombre = zv::spool::GeneraArchivoSpool(Base(), codigo, e.gRuc, e.gUsuario);
-    e.gRutaArchivo = e.gRutaRpt + nombre;
+    zvform::Corrida().registro = {std::string(codigo), e.gRuc, e.gUsuario};
+    auto rs = Base().OpenRecordset("SELECT max(substr(Archivo,1,8)) FROM SPOOL", dao::dbOpenSnapshot);
+    const long long ultimo = rs->EOF_() || rs->Fields(0).IsNull() ? 0 : std::stoll(rs->Fields(0).AsText());
+    char nombre[32];
+    std::snprintf(nombre, sizeof nombre, "%08lld.PRN", ultimo + 1);
     return nombre;
 }
 

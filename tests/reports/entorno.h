@@ -56,7 +56,8 @@ protected:
     void InsertaAfiliado(const Afiliado& a, const std::string& tabla = "F841DETDES");
     // n affiliates with distinct document numbers and varied amounts.
     void InsertaAfiliados(int n);
-    // Registers a spool file under `codigo` and points gRutaArchivo at it.
+    // The next report run registers its file under `codigo`; the name it
+    // will get (one more than the highest in SPOOL).
     std::string Registra(std::string_view codigo);
     // Compares the file with tests/reports/golden/<nombre>; ZV_UPDATE_GOLDEN=1 rewrites it.
     void ComparaConReferencia(const fs::path& archivo, const std::string& nombre) const;

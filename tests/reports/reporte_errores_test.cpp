@@ -129,8 +129,10 @@ TEST_F(ReporteErroresTest, AMissingErrorFileEndsTheRunWithoutAMessage) {
 
 TEST_F(ReporteErroresTest, AnotherFailureIsShownAsATechnicalError) {
     ArchivoDeErrores(2);
-    Estado::G().gRutaArchivo = (RutaRpt() / "no-existe" / "00000009.PRN").string();
+    const std::string rpt = Estado::G().gRutaRpt;
+    Estado::G().gRutaRpt = (RutaRpt() / "no-existe").string() + "/";
     EXPECT_FALSE(zvform::ImprimeReporte(kBase, kPeriodo));
+    Estado::G().gRutaRpt = rpt;
     ASSERT_EQ(mensajes_.shown.size(), 1u);
     EXPECT_EQ(mensajes_.shown[0].title, "Impresión");
     EXPECT_EQ(mensajes_.shown[0].text.rfind("Error Técnico : ( ", 0), 0u) << mensajes_.shown[0].text;

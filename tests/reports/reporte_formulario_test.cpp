@@ -1,4 +1,6 @@
 // The form report, alone in its spool file (F84101).
+#include <cerrno>
+
 #include "formulario/core/estado.h"
 #include "formulario/reports/reporte.h"
 #include "tests/reports/entorno.h"
@@ -41,18 +43,23 @@ protected:
     std::string archivo;
 };
 
-// A full report folder: the run tells it, and neither the report's SPOOL row
-// nor its empty file stays behind for the host to list.
+// A disk that takes no byte more: the run tells it, and neither a SPOOL row
+// nor a file, whole or not, stays behind for the host to list.
 TEST_F(ReporteFormularioTest, AReportThatCannotBeWrittenLeavesNoRowNorFile) {
-    const fs::path siguiente = RutaRpt() / "00000001.PRN";  // the first name of an empty SPOOL
-    if (!zvtest::ArchivoDeDiscoLleno(siguiente)) GTEST_SKIP() << "no full device here";
+    struct SinEspacio : zv::files::SystemCalls {
+        ssize_t Write(int, const void*, std::size_t) override {
+            errno = ENOSPC;
+            return -1;
+        }
+    } lleno;
+    zvform::Corrida().spool.UsaLlamadas(lleno);
     archivo = Registra(zvform::CodigoReporte(OpcionImpresion::Declaracion));
-    ASSERT_EQ(RutaRpt() / archivo, siguiente);
     EXPECT_FALSE(zvform::ImprimeReporte("", "", OpcionImpresion::Declaracion));
+    zvform::Corrida().spool.UsaLlamadas(zv::files::RealSystemCalls());
     ASSERT_EQ(mensajes_.shown.size(), 1u);
     EXPECT_EQ(mensajes_.shown[0].text, "Error Técnico : ( 57) Error de E/S en el dispositivo");
     EXPECT_EQ(mensajes_.shown[0].title, "Impresión");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(siguiente)));
+    EXPECT_TRUE(fs::is_empty(RutaRpt()));
     auto rs = Base().OpenRecordset("SELECT count(*) FROM SPOOL", dao::dbOpenSnapshot);
     EXPECT_EQ(rs->Fields(0).AsLong(), 0);
 }

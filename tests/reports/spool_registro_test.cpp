@@ -18,6 +18,14 @@ namespace {
 
 using zvform::Estado;
 
+// A small report written and registered, as the report runs do.
+std::string Genera(dao::Database& db, const fs::path& rpt, const char* codigo, const char* usuario) {
+    zv::spool::EscritorSpool w;
+    w.AbreNuevo(rpt);
+    w.EscribeLinea(zv::spool::TagHojas(1));
+    return w.Registra(db, {codigo, kRuc, usuario});
+}
+
 class RegistroSpool : public ReportesTest {
 protected:
     void Fila(const char* cod, const char* sec, const char* archivo) {
@@ -34,7 +42,7 @@ protected:
 
 TEST_F(RegistroSpool, AnEmptyTableGivesTheFirstFileAndSequence) {
     Estado::G().gUsuario = "PEPE";
-    EXPECT_EQ(zv::spool::GeneraArchivoSpool(Base(), "F84101", kRuc, "PEPE"), "00000001.PRN");
+    EXPECT_EQ(Genera(Base(), RutaRpt(), "F84101", "PEPE"), "00000001.PRN");
     auto rs = Base().OpenRecordset("SELECT * FROM SPOOL", dao::dbOpenSnapshot);
     ASSERT_FALSE(rs->EOF_());
     EXPECT_EQ(rs->Fields("CodRep").AsText(), "F84101");
@@ -54,8 +62,8 @@ TEST_F(RegistroSpool, AnEmptyTableGivesTheFirstFileAndSequence) {
 TEST_F(RegistroSpool, FileNumbersRunAcrossCodesAndSequencesPerCode) {
     Fila("F84101", "000003", "00000012.PRN");
     Fila("F84104", "000007", "00000041.PRN");
-    EXPECT_EQ(zv::spool::GeneraArchivoSpool(Base(), "F84101", kRuc, "u"), "00000042.PRN");
-    EXPECT_EQ(zv::spool::GeneraArchivoSpool(Base(), "F84103", kRuc, "u"), "00000043.PRN");
+    EXPECT_EQ(Genera(Base(), RutaRpt(), "F84101", "u"), "00000042.PRN");
+    EXPECT_EQ(Genera(Base(), RutaRpt(), "F84103", "u"), "00000043.PRN");
     auto rs = Base().OpenRecordset("SELECT CodRep, Secuencia FROM SPOOL WHERE Usuario = 'u' ORDER BY Archivo",
                                    dao::dbOpenSnapshot);
     EXPECT_EQ(rs->Fields(1).AsText(), "000004");
@@ -66,7 +74,7 @@ TEST_F(RegistroSpool, FileNumbersRunAcrossCodesAndSequencesPerCode) {
 TEST_F(RegistroSpool, AStoredNameThatIsNotANumberStopsTheRegistration) {
     Fila("F84101", "000001", "INFORME1.PRN");
     try {
-        zv::spool::GeneraArchivoSpool(Base(), "F84101", kRuc, "u");
+        Genera(Base(), RutaRpt(), "F84101", "u");
         FAIL() << "no error";
     } catch (const dao::Error& e) {
         EXPECT_EQ(e.Number(), dao::err::TypeMismatch);
@@ -77,11 +85,11 @@ TEST_F(RegistroSpool, AStoredNameThatIsNotANumberStopsTheRegistration) {
 
 TEST_F(RegistroSpool, InsideTheCallersTransactionTheRowFollowsIt) {
     Base().BeginTrans();
-    EXPECT_EQ(zv::spool::GeneraArchivoSpool(Base(), "F84103", kRuc, "u"), "00000001.PRN");
+    EXPECT_EQ(Genera(Base(), RutaRpt(), "F84103", "u"), "00000001.PRN");
     EXPECT_TRUE(Base().InTransaction());
     Base().Rollback();
     EXPECT_EQ(Filas(), 0);
-    EXPECT_EQ(zv::spool::GeneraArchivoSpool(Base(), "F84103", kRuc, "u"), "00000001.PRN");
+    EXPECT_EQ(Genera(Base(), RutaRpt(), "F84103", "u"), "00000001.PRN");
     EXPECT_EQ(Filas(), 1);
 }
 
@@ -92,7 +100,7 @@ TEST_F(RegistroSpool, OnAFullDiskTheRegistrationFailsWithTheFullDiskAndLeavesNoT
     Fila("F84101", "000001", "00000001.PRN");
     disco.Llena(0);
     try {
-        zv::spool::GeneraArchivoSpool(Base(), "F84101", kRuc, "u");
+        Genera(Base(), RutaRpt(), "F84101", "u");
         FAIL() << "registered on a full disk";
     } catch (const dao::Error& e) {
         EXPECT_EQ(e.Number(), dao::err::DiskFull);
@@ -103,13 +111,13 @@ TEST_F(RegistroSpool, OnAFullDiskTheRegistrationFailsWithTheFullDiskAndLeavesNoT
     disco.Libera();
     EXPECT_EQ(Filas(), 1);
     // With space again the same registration goes through, under the next name.
-    EXPECT_EQ(zv::spool::GeneraArchivoSpool(Base(), "F84101", kRuc, "u"), "00000002.PRN");
+    EXPECT_EQ(Genera(Base(), RutaRpt(), "F84101", "u"), "00000002.PRN");
     EXPECT_EQ(Filas(), 2);
 }
 
 // Each child opens its own connection and registers `veces` files.
-[[noreturn]] void Registrador(const std::string& base, const std::string& grupo, const char* codigo, int veces,
-                              int arranque) {
+[[noreturn]] void Registrador(const std::string& base, const std::string& grupo, const fs::path& rpt,
+                              const char* codigo, int veces, int arranque) {
     int codigoSalida = 0;
     try {
         char c;
@@ -119,7 +127,7 @@ TEST_F(RegistroSpool, OnAFullDiskTheRegistrationFailsWithTheFullDiskAndLeavesNoT
         engine.DefaultUser = zv::cuentas::Zvform().usuario;
         engine.DefaultPassword = zv::cuentas::Zvform().clave;
         auto db = engine.OpenDatabase(base);
-        for (int i = 0; i < veces; ++i) zv::spool::GeneraArchivoSpool(*db, codigo, kRuc, codigo);
+        for (int i = 0; i < veces; ++i) Genera(*db, rpt, codigo, codigo);
         db->Close();
     } catch (...) {
         codigoSalida = 2;
@@ -139,7 +147,7 @@ TEST_F(RegistroSpool, TwoProgramsRegisteringAtOnceNeverGetTheSameName) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(barrera[1]);
-            Registrador(e.gRutaBase, grupo, codigo, kVeces, barrera[0]);
+            Registrador(e.gRutaBase, grupo, RutaRpt(), codigo, kVeces, barrera[0]);
         }
         hijos.push_back(pid);
     }
@@ -161,6 +169,8 @@ TEST_F(RegistroSpool, TwoProgramsRegisteringAtOnceNeverGetTheSameName) {
     }
     EXPECT_EQ(Filas(), 2 * kVeces);
     EXPECT_EQ(archivos.size(), 2u * kVeces);  // all names distinct
+    for (const auto& a : archivos) ASSERT_EQ(zvtest::Bytes(RutaRpt() / a), "<!nHojas!>1<!/nHojas!>\r\n") << a;
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(RutaRpt()), {})), archivos.size());
     EXPECT_EQ(*archivos.rbegin(), "00000300.PRN");  // and the numbering left no gap
     EXPECT_EQ(secuencias["F84101"].size(), static_cast<std::size_t>(kVeces));
     EXPECT_EQ(*secuencias["F84104"].rbegin(), "000150");

@@ -1,6 +1,11 @@
 // Runs the built zvreport on a fresh installation with a declaration put in
 // CAB, DET and CONT, and reads back the files it leaves.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -294,22 +299,80 @@ TEST_F(ZvreportTest, ATemporaryFolderThatCannotBeWrittenIsPermissionDenied) {
     fs::permissions(inst.folder / "TMP", fs::perms::owner_write, fs::perm_options::add);
 }
 
-// A full report folder: the summary cannot be written. The error is told,
-// and neither its SPOOL row nor its empty spool file stays behind; the
-// temporary text file written before it does.
+// A failing disk: the summary cannot be flushed to it. The error is told,
+// and neither its SPOOL row nor a spool file, whole or not, stays behind;
+// the temporary text file written before it does.
 TEST_F(ZvreportTest, ASummaryThatCannotBeWrittenLeavesNoSpoolRowNorFile) {
     Registra({});
-    const fs::path spool = inst.folder / "RPT" / "00000001.PRN";  // the first name of an empty SPOOL
-    if (!zvtest::ArchivoDeDiscoLleno(spool)) GTEST_SKIP() << "no full device here";
-    auto r = Corre();
+    zvtest::TempDir marcas;
+    auto env = inst.Env();
+    env["LD_PRELOAD"] = ZVTEST_SYNC_QUE_FALLA;
+    env["ZVTEST_SYNC_ARCHIVO"] = (inst.folder / "RPT" / "spool.tmp").string();
+    env["ZVTEST_SYNC_FALLA"] = "1";
+    env["ZVTEST_SYNC_MARCA"] = (marcas.path() / "fallo").string();
+    auto r = zvtest::Run("zvreport", {Clave()}, env);
+    ASSERT_TRUE(fs::exists(marcas.path() / "fallo")) << "the spool file was never flushed";
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Mensaje: Error tecnico:  57\nError de E/S en el dispositivo\n"), std::string::npos) << r.err;
     auto db = Abrir();
     auto rs = db->OpenRecordset("SELECT count(*) FROM SPOOL", dao::dbOpenSnapshot);
     EXPECT_EQ(rs->Fields(0).AsLong(), 0);
-    EXPECT_FALSE(fs::exists(fs::symlink_status(spool)));
+    EXPECT_TRUE(fs::is_empty(inst.folder / "RPT"));
     EXPECT_FALSE(fs::exists(Copia(".PRN")));
     EXPECT_FALSE(fs::is_empty(inst.folder / "TMP"));
+}
+
+// zvreport started with the declaration key and stopped (SIGSTOP) at a named
+// step of the writing and registration of its summary; its process id.
+pid_t LanzaHastaElPunto(const Installation& inst, const std::string& clave, const char* punto) {
+    const std::string programa = (zvtest::BinDir() / "zvreport").string();
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    for (const auto& [nombre, valor] : inst.Env()) setenv(nombre.c_str(), valor.c_str(), 1);
+    setenv("ZV_PRUEBA_PARADA", punto, 1);
+    const int nulo = open("/dev/null", O_RDWR);
+    dup2(nulo, 0);
+    dup2(nulo, 1);
+    dup2(nulo, 2);
+    if (chdir(inst.folder.c_str()) != 0) _exit(126);
+    execl(programa.c_str(), programa.c_str(), clave.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+// Killed at every step of its summary, zvreport leaves no SPOOL row whose
+// file is missing, empty or cut, and the next run is right.
+TEST_F(ZvreportTest, AKillAtAnyStepOfTheSummaryLeavesNoRowWithoutItsWholeFile) {
+    Registra({});
+    std::vector<std::string> filasTrasMatar;
+    for (const char* punto : {"spool-abierto", "spool-escrito", "spool-nombrado", "spool-registrado"}) {
+        const pid_t pid = LanzaHastaElPunto(inst, Clave(), punto);
+        ASSERT_GT(pid, 0);
+        int estado = 0;
+        ASSERT_EQ(waitpid(pid, &estado, WUNTRACED), pid);
+        ASSERT_TRUE(WIFSTOPPED(estado)) << punto << ": the program ended before it";
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+        auto db = Abrir();
+        auto rs = db->OpenRecordset("SELECT count(*) FROM SPOOL", dao::dbOpenSnapshot);
+        filasTrasMatar.push_back(std::string(punto) + ":" + std::to_string(rs->Fields(0).AsLong()));
+    }
+    // Only the kill after the commit left its row.
+    EXPECT_EQ(filasTrasMatar, (std::vector<std::string>{"spool-abierto:0", "spool-escrito:0", "spool-nombrado:0",
+                                                        "spool-registrado:1"}));
+    auto r = Corre();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> entero = Spool();  // the copy of the whole summary
+    ASSERT_FALSE(entero.empty());
+    auto db = Abrir();
+    auto rs = db->OpenRecordset("SELECT Archivo FROM SPOOL ORDER BY Archivo", dao::dbOpenSnapshot);
+    std::vector<std::string> archivos;
+    for (; !rs->EOF_(); rs->MoveNext()) archivos.push_back(rs->Fields(0).AsText());
+    EXPECT_EQ(archivos, (std::vector<std::string>{"00000001.PRN", "00000002.PRN"}));
+    for (const auto& a : archivos) {
+        const auto lineas = Lineas(inst.folder / "RPT" / a);
+        EXPECT_EQ(lineas.size(), entero.size()) << a;
+        EXPECT_EQ(lineas.back(), entero.back()) << a;
+    }
 }
 
 TEST_F(ZvreportTest, MissingDeclarantEndsWithTheMessageAndWritesNothing) {

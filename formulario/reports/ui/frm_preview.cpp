@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -24,6 +25,7 @@
 #include "formulario/reports/ui/dibujo_spool.h"
 #include "formulario/reports/ui/impresora.h"
 #include "platform/cursor.h"
+#include "platform/filenames.h"
 #include "platform/msgbox.h"
 
 namespace zvform::ui {
@@ -57,6 +59,19 @@ const BotonPrevia kBotones[] = {
 
 void ArchivoNoExiste() {
     zv::MsgBox("El archivo físico del reporte no existe", zv::Icon::Critical, zv::Buttons::Ok, "Error al Imprimir");
+}
+
+// A file of no bytes: a report whose writing never got under way (a run
+// killed or cut by a power failure on a system that registered it first).
+// One blank page would pass for a report; the user is told instead.
+bool ArchivoVacio(const std::string& ruta) {
+    auto enDisco = zv::files::FindIgnoringCase(ruta);
+    std::error_code ec;
+    return enDisco && std::filesystem::file_size(*enDisco, ec) == 0 && !ec;
+}
+
+void ArchivoSinContenido() {
+    zv::MsgBox("El archivo físico del reporte está vacío", zv::Icon::Critical, zv::Buttons::Ok, "Error al Imprimir");
 }
 
 enum class Lectura { Leida, NoExiste, Ilegible };
@@ -197,6 +212,10 @@ bool frmPreview::LeePrevia(const std::string& ruta) {
     const Lectura lectura = LeeReporte(ruta, [&](const LineaSpool& linea) { lector.Toma(linea); });
     if (lectura == Lectura::NoExiste) ArchivoNoExiste();
     if (lectura != Lectura::Leida) return false;
+    if (ArchivoVacio(ruta)) {
+        ArchivoSinContenido();
+        return false;
+    }
     for (ImagenPagina* imagen : imagenes_) delete imagen;
     mostrada_ = -1;
     paginas_ = lector.Suelta();
