@@ -16,13 +16,13 @@
 #include <memory>
 
 #include "formulario/core/estado.h"
-#include "formulario/declaration/ui/caja_periodo.h"
+#include "formulario/core/widgets/caja_periodo.h"
 #include "formulario/declaration/ui/forma_de_pago.h"
 #include "formulario/declaration/ui/frm841.h"
 #include "tests/declaration/controles.h"
 #include "tests/declaration/entorno.h"
 
-using zvdecl::ui::CajaPeriodo;
+using zvform::CajaPeriodo;
 using zvdecl::ui::FormaDePagoZarvo;
 using zvdecl::ui::Frm841;
 

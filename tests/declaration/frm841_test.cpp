@@ -24,7 +24,7 @@
 #include "formulario/core/ui/mdi_frm.h"
 #include "formulario/core/widgets/largo_maximo.h"
 #include "formulario/core/widgets/twips.h"
-#include "formulario/declaration/ui/caja_periodo.h"
+#include "formulario/core/widgets/caja_periodo.h"
 #include "formulario/declaration/ui/forma_de_pago.h"
 #include "formulario/declaration/ui/frm841.h"
 #include "platform/gui/letra.h"
@@ -32,7 +32,7 @@
 #include "tests/declaration/entorno.h"
 #include "tests/support/textos_cortados.h"
 
-using zvdecl::ui::CajaPeriodo;
+using zvform::CajaPeriodo;
 using zvdecl::ui::FormaDePagoZarvo;
 using zvdecl::ui::Frm841;
 using zvform::Estado;
@@ -672,6 +672,26 @@ private slots:
         QCOMPARE(caja.Texto(), std::string("12/2025"));
         caja.FijaTexto("072024");
         QCOMPARE(caja.Texto(), std::string("07/2024"));
+    }
+
+    // A click or a double click into the empty box starts at its first
+    // position; into a box holding digits, the cursor stays where it lands.
+    void cajaDePeriodoAlPulsar() {
+        CajaPeriodo caja;
+        caja.resize(120, 24);
+        const QPoint derecha(90, 12);
+        QTest::mouseClick(&caja, Qt::LeftButton, {}, derecha);
+        QCOMPARE(caja.cursorPosition(), 0);
+        QTest::mouseDClick(&caja, Qt::LeftButton, {}, derecha);
+        QCOMPARE(caja.cursorPosition(), 0);
+        QVERIFY(!caja.hasSelectedText());
+        QTest::keyClicks(&caja, "122026");
+        QCOMPARE(caja.Texto(), std::string("12/2026"));
+        caja.FijaTexto("1220");
+        const int donde = caja.cursorPositionAt(derecha);
+        QVERIFY(donde > 0);
+        QTest::mouseClick(&caja, Qt::LeftButton, {}, derecha);
+        QCOMPARE(caja.cursorPosition(), donde);
     }
 
     // ---- a new declaration --------------------------------------------------

@@ -17,7 +17,7 @@
 #include "formulario/core/estado.h"
 #include "formulario/core/widgets/largo_maximo.h"
 #include "formulario/core/widgets/twips.h"
-#include "formulario/declaration/ui/caja_periodo.h"
+#include "formulario/core/widgets/caja_periodo.h"
 #include "formulario/declaration/ui/forma_de_pago.h"
 
 namespace zvdecl::ui {
@@ -117,7 +117,7 @@ void Frm841::CreaIdentificacion(QWidget* pagina) {
     zvform::UbicaTwips(*TxtRazon_, 2430, 780, 5895, kAltoFila);
     Etiqueta("Razón Social :", marco, kIzquierdaEtiquetas, 810, 2100, TxtRazon_);
 
-    MkePeriodo_ = Nuevo<CajaPeriodo>(marco, "MkePeriodo");
+    MkePeriodo_ = Nuevo<zvform::CajaPeriodo>(marco, "MkePeriodo");
     zvform::UbicaTwips(*MkePeriodo_, 2430, 1245, 1095, kAltoFila);
     // One line, as wide as its text in the forms' letter (2235 twips).
     Etiqueta("Periodo Tributario (mm/aaaa) :", marco, kIzquierdaEtiquetas, 1275, 2250, MkePeriodo_);

@@ -20,9 +20,12 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 
+namespace zvform {
+class CajaPeriodo;
+}
+
 namespace zvdecl::ui {
 
-class CajaPeriodo;
 class FormaDePagoZarvo;
 class ModeloDetalle;
 
@@ -105,7 +108,7 @@ private:
     QComboBox* CmbRuc_ = nullptr;
     QLineEdit* TxtNumRuc_ = nullptr;
     QLineEdit* TxtRazon_ = nullptr;
-    CajaPeriodo* MkePeriodo_ = nullptr;
+    zvform::CajaPeriodo* MkePeriodo_ = nullptr;
     QLineEdit* TxtTelefono_ = nullptr;
     QGroupBox* FraNumOrden_ = nullptr;
     std::array<QLineEdit*, 2> TxtNumOrdenE_{};

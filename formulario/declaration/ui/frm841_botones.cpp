@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "formulario/declaration/ui/caja_periodo.h"
+#include "formulario/core/widgets/caja_periodo.h"
 #include "formulario/declaration/ui/forma_de_pago.h"
 #include "formulario/declaration/ui/frm841.h"
 

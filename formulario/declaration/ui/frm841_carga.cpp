@@ -14,7 +14,7 @@
 #include "formulario/declaration/casillas_formato.h"
 #include "formulario/declaration/detalle_afiliados.h"
 #include "formulario/declaration/frm841_carga.h"
-#include "formulario/declaration/ui/caja_periodo.h"
+#include "formulario/core/widgets/caja_periodo.h"
 #include "formulario/declaration/ui/forma_de_pago.h"
 #include "formulario/declaration/ui/frm841.h"
 #include "formulario/declaration/ui/modelo_detalle.h"

@@ -13,7 +13,7 @@
 #include "formulario/core/utilitarios.h"
 #include "formulario/core/widgets/largo_maximo.h"
 #include "formulario/core/widgets/ventanas.h"
-#include "formulario/declaration/ui/caja_periodo.h"
+#include "formulario/core/widgets/caja_periodo.h"
 #include "formulario/declaration/ui/frm841.h"
 
 namespace zvdecl::ui {

@@ -19,6 +19,7 @@
 #include "formulario/core/consultas.h"
 #include "formulario/core/estado.h"
 #include "formulario/core/ui/mdi_frm.h"
+#include "formulario/core/widgets/caja_periodo.h"
 #include "formulario/core/widgets/largo_maximo.h"
 #include "formulario/core/widgets/twips.h"
 #include "formulario/core/widgets/ventanas.h"
@@ -157,8 +158,7 @@ void FrmImportar::CreaDeclarante() {
     Etiqueta(Frame2_, "Número de RUC", 240, 240, 1215, 255, CmbRuc_);
     txtNombre_ = Crea<QLineEdit>(Frame2_, "txtNombre", 1920, 480, 3735, 315);
     Etiqueta(Frame2_, "Nombre o razón social", 1920, 240, 1635, 270, txtNombre_);
-    MkePeriodo_ = Crea<QLineEdit>(Frame2_, "MkePeriodo", 240, 1020, 825, 285);
-    MkePeriodo_->setInputMask("99/9999;_");
+    MkePeriodo_ = Crea<zvform::CajaPeriodo>(Frame2_, "MkePeriodo", 240, 1020, 825, 285);
     for (QLineEdit* caja : {txtNombre_, MkePeriodo_}) zvform::VigilaEntrada(*caja);
     Etiqueta(Frame2_, "Periodo", 240, 840, 975, 195, MkePeriodo_);
     connect(CmbRuc_, &QComboBox::currentIndexChanged, this, [this] { CmbRuc_Click(); });
