@@ -42,6 +42,27 @@ TEST(SumaControlRegistro, SumaRedondeadaAUnidades) {
     EXPECT_EQ(SumaControlRegistro(negativo, 2), "235000");
 }
 
+// The fifth decimal rounds the fourth half away from zero before the sum
+// is rounded to units; decimals after the fifth count for nothing.
+TEST(SumaControlRegistro, LaQuintaDecimalRedondeaLaCuarta) {
+    struct Caso {
+        const char* valor;
+        const char* digesto;
+    };
+    for (const Caso& c : {Caso{"0.49995", "001000"},    // 0.5000 -> 1
+                          Caso{"0.49994", "000000"},    // 0.4999 -> 0
+                          Caso{"0.499949", "000000"},   // the sixth decimal is not read
+                          Caso{"-0.49995", "001000"},   // -0.5000 -> -1
+                          Caso{"2.00005", "002000"},    // 2.0001 -> 2
+                          Caso{"1.49995", "002000"}}) {  // 1.5000 -> 2
+        FilaFija fila({Value(c.valor), Value("")});
+        EXPECT_EQ(SumaControlRegistro(fila, 1), c.digesto) << c.valor;
+    }
+    // Each field is rounded at its fifth decimal before the sum: 0.2500 + 0.2500 -> 1.
+    FilaFija dos({Value("0.24995"), Value("0.24995"), Value("")});
+    EXPECT_EQ(SumaControlRegistro(dos, 2), "001000");
+}
+
 TEST(SumaControlRegistro, TextoNoNumericoSumaCero) {
     FilaFija fila({Value("12A"), Value("1.2.3"), Value(" 7 "), Value("-"), Value("")});
     EXPECT_EQ(SumaControlRegistro(fila, 4), "007000");
@@ -108,26 +129,26 @@ TEST(Digito, PesosCiclicos) {
     EXPECT_EQ(zvform::DigitoVerificador(s), "10000009");
 }
 
+// Worked by hand. Control 12345678, weights 3 2 7 6 5 4 3 2 from the left:
+// 3+4+21+24+25+24+21+16 = 138, 138 mod 11 = 6, so c1 = 11 - 6 = 5. Then
+// "12345678" "00001234" "5", weights 6 5 4 3 2 7 6 5 4 3 2 7 6 5 4 3 2 from the
+// left: 6+10+12+12+10+42+42+40 + 0 + 6+10+12+12+10 = 224, 224 mod 11 = 4,
+// so c2 = 11 - 4 = 7: the check characters are "57".
 TEST(ValidaNumeroOrden, DigitosDelControlYDelConjunto) {
-    std::string control = "12345678";
-    std::string c1 = zvform::DigitoVerificador(control).substr(8, 1);
-    std::string todo = "12345678" "00001234" + c1;
-    std::string c2 = zvform::DigitoVerificador(todo).substr(todo.size(), 1);
-    EXPECT_TRUE(zvform::ValidaNumeroOrden("12345678", "00001234", c1 + c2));
-    std::string otro = c2 == "9" ? "0" : std::to_string(std::stoi(c2) + 1);
-    EXPECT_FALSE(zvform::ValidaNumeroOrden("12345678", "00001234", c1 + otro));
-    EXPECT_FALSE(zvform::ValidaNumeroOrden("12345678", "00001235", c1 + c2 + "x"));
+    EXPECT_TRUE(zvform::ValidaNumeroOrden("12345678", "00001234", "57"));
+    for (const char* otros : {"58", "47", "75", "5", "57x", ""})
+        EXPECT_FALSE(zvform::ValidaNumeroOrden("12345678", "00001234", otros)) << otros;
+    // Another order number moves the second character: 00001235 adds 1 at
+    // weight 3, 227 mod 11 = 7, so c2 = 4.
+    EXPECT_TRUE(zvform::ValidaNumeroOrden("12345678", "00001235", "54"));
+    EXPECT_FALSE(zvform::ValidaNumeroOrden("12345678", "00001235", "57"));
 }
 
 TEST(ValidaNumeroOrden, ControlConBlancosCuentaRecortado) {
     // The first digit trims the control code; the second digit is taken
     // over that trimmed code, not over the code as it was stored.
-    std::string control = "12345678";
-    std::string c1 = zvform::DigitoVerificador(control).substr(8, 1);
-    std::string todo = "12345678" "00001234" + c1;
-    std::string c2 = zvform::DigitoVerificador(todo).substr(todo.size(), 1);
     for (const char* guardado : {"12345678  ", "  12345678", " 12345678 "})
-        EXPECT_TRUE(zvform::ValidaNumeroOrden(guardado, "00001234", c1 + c2)) << '"' << guardado << '"';
+        EXPECT_TRUE(zvform::ValidaNumeroOrden(guardado, "00001234", "57")) << '"' << guardado << '"';
 }
 
 }  // namespace

@@ -16,6 +16,25 @@ std::string Texto(const Fecha& f) {
     return t;
 }
 
+// "dd/mm/yyyy" of a real date: 29 February only in leap years, and the
+// centuries are leap only when divisible by 400.
+TEST(LeeFecha, SoloFechasDelCalendario) {
+    struct Caso {
+        const char* texto;
+        bool real;
+    };
+    for (const Caso& c : {Caso{"29/02/1900", false}, Caso{"29/02/2000", true}, Caso{"29/02/2100", false},
+                          Caso{"29/02/2024", true}, Caso{"29/02/2023", false}, Caso{"28/02/1900", true},
+                          Caso{"31/04/2023", false}, Caso{"31/12/2023", true}, Caso{"00/01/2023", false},
+                          Caso{"01/13/2023", false}, Caso{"1/02/2023", false}, Caso{"01-02-2023", false}}) {
+        auto fecha = zvform::LeeFecha(c.texto);
+        ASSERT_EQ(fecha.has_value(), c.real) << c.texto;
+        if (fecha) {
+            EXPECT_EQ(Texto(*fecha), c.texto);
+        }
+    }
+}
+
 TEST(FechaNoFutura, HoyMananaYElTreintaYUno) {
     Fecha hoy{2026, 3, 15};
     EXPECT_TRUE(FechaNoFutura("15/03/2026", hoy));

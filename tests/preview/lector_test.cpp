@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace zvform;
+using zvpreview::prueba::ArchivoAMano;
 using zvpreview::prueba::Encabezado;
 using zvpreview::prueba::EscribeReporte;
 using zvpreview::prueba::Opciones;
@@ -248,6 +249,18 @@ TEST_F(PreviaTest, OnePageAndNPages) {
     EXPECT_EQ(Encabezados(Previa(Ruta("n.PRN"))), Encabezados(1, 7));
 }
 
+// tres_hojas.PRN, written by hand: a portrait form page, then two landscape
+// pages, texts with accents in Windows-1252, the page count tag last.
+TEST_F(PreviaTest, AFileWrittenByHandFromTheFormat) {
+    auto paginas = Previa(ArchivoAMano("tres_hojas.PRN"));
+    ASSERT_EQ(paginas.size(), 3u);
+    EXPECT_EQ(Textos(paginas[0]), (std::vector<std::string>{"ORVAL", "RAZÓN SOCIAL"}));
+    EXPECT_EQ(paginas[0].trazos.size(), 3u);  // and the box
+    EXPECT_EQ(Textos(paginas[1]), (std::vector<std::string>{"DETALLE DE AFILIADOS", "MUÑOZ PÉREZ"}));
+    EXPECT_EQ(Textos(paginas[2]), (std::vector<std::string>{"Pág. 3"}));
+    for (const PaginaPrevia& p : paginas) EXPECT_EQ(p.color, 0x00FFFFC0u);
+}
+
 struct CasoRango {
     int paginas, desde, hasta;
     int primera, ultima;  // the pages the pictures show, 1-based
@@ -420,6 +433,20 @@ TEST_F(ImpresionTest, LandscapeTagsTurnTheFollowingPagesAndThePrinterEndsPortrai
     EXPECT_EQ(saltos, 3);
     EXPECT_EQ(impresion.Orientacion(), "H");
     EXPECT_EQ(std::vector<std::string>(p.end() - 2, p.end()), (std::vector<std::string>{"F", "V"}));
+}
+
+TEST_F(ImpresionTest, AFileWrittenByHandFromTheFormat) {
+    ImpresoraAnotada impresora;
+    ImpresionSpool impresion = Imprime(ArchivoAMano("tres_hojas.PRN"), impresora);
+    EXPECT_EQ(impresora.pasos,
+              (std::vector<std::string>{"V", "D:ORVAL", "D:RAZÓN SOCIAL", "D:[]", "H", "N", "D:DETALLE DE AFILIADOS",
+                                        "D:MUÑOZ PÉREZ", "H", "N", "D:Pág. 3", "F", "V"}));
+    EXPECT_EQ(impresion.Hojas(), 3);
+    // Two of its pages from the range: the sheets hold exactly those.
+    ImpresoraAnotada rango;
+    Imprime(ArchivoAMano("tres_hojas.PRN"), rango, {true, 2, 3});
+    EXPECT_EQ(rango.Hojas(), (std::vector<std::vector<std::string>>{{"DETALLE DE AFILIADOS", "MUÑOZ PÉREZ"},
+                                                                    {"Pág. 3"}}));
 }
 
 TEST_F(ImpresionTest, PrinterFailureStopsTheDrawing) {

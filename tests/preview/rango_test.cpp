@@ -18,17 +18,22 @@ struct Caso {
 };
 
 TEST(ValidaRangoPaginas, ChecksInOrderAndTheBoundsTaken) {
+    const std::string_view ingreseInicio = "Ingrese página de inicio";
+    const std::string_view desdeUno = "Página inicial debe ser a partir de 1";
+    const std::string_view mayorQueTotal = "Página inicial no debe ser mayor a total de páginas del reporte";
+    const std::string_view ingreseFin = "Ingrese página de Fin";
+    const std::string_view finalMenor = "Página final no debe ser menor a página inicial";
     const Caso casos[] = {
-        {"", "40", "40", kIngresePaginaInicio},
-        {"   ", "40", "40", kIngresePaginaInicio},
-        {"0", "40", "40", kPaginaInicialDesdeUno},
-        {"abc", "40", "40", kPaginaInicialDesdeUno},
-        {"-3", "40", "40", kPaginaInicialDesdeUno},
-        {"41", "40", "40", kPaginaInicialMayorTotal},
-        {"41", "", "40", kPaginaInicialMayorTotal},  // the first failing check speaks
-        {"1", "", "40", kIngresePaginaFin},
-        {"1", "  ", "40", kIngresePaginaFin},
-        {"20", "10", "40", kPaginaFinalMenorInicial},
+        {"", "40", "40", ingreseInicio},
+        {"   ", "40", "40", ingreseInicio},
+        {"0", "40", "40", desdeUno},
+        {"abc", "40", "40", desdeUno},
+        {"-3", "40", "40", desdeUno},
+        {"41", "40", "40", mayorQueTotal},
+        {"41", "", "40", mayorQueTotal},  // the first failing check speaks
+        {"1", "", "40", ingreseFin},
+        {"1", "  ", "40", ingreseFin},
+        {"20", "10", "40", finalMenor},
         {"40", "40", "40", "", 40, 40},
         {"30", "50", "40", "", 30, 50},  // the last page is not held to the total
         {"1", "15", "40", "", 1, 15},

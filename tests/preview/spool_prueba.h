@@ -1,7 +1,7 @@
 #pragma once
-// Spool files for the preview's tests, written through the writers' own line
-// writer: `paginas` pages, each with a heading "PAGINA n" (1-based), a text
-// ending in a blank and a box, "pNuevaHoja" between pages.
+// Spool files for the preview's tests, written from the format itself:
+// `paginas` pages, each with a heading "PAGINA n" (1-based), a text ending in
+// a blank and a box, "pNuevaHoja" between pages.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,6 +22,10 @@ void EscribeReporte(const fs::path& archivo, int paginas, const Opciones& opcion
 
 // The heading text of page `n` (1-based).
 std::string Encabezado(int n);
+
+// Fixed spool files written by hand from the format, Windows-1252 with CR LF
+// (tests/preview/data).
+fs::path ArchivoAMano(const std::string& nombre);
 
 // The golden files of the report writers' tests (tests/reports/golden).
 fs::path Referencia(const std::string& nombre);

@@ -60,7 +60,7 @@ TEST_F(EscritorSpoolTest, TextLinesAdvance175TwipsFromTheLastPosition) {
 
 TEST_F(EscritorSpoolTest, The83rdTextLineIsFollowedByAPageBreak) {
     w.pagina = 1;
-    std::string tag(sp::kTagFuente);
+    std::string tag = "<!font!>Courier New<!/font!>";
     w.ImprimeLinea(tag);  // tags never count
     for (int i = 1; i <= 84; ++i) {
         std::string l = "L" + std::to_string(i);
@@ -77,10 +77,10 @@ TEST_F(EscritorSpoolTest, The83rdTextLineIsFollowedByAPageBreak) {
 
 TEST_F(EscritorSpoolTest, AfterTheFirstPageOnlyOrientationTagsPassedThroughTheLineSurvive) {
     w.pagina = 2;
-    std::string fuente(sp::kTagFuente), vertical(sp::kTagVertical);
+    std::string fuente = "<!font!>Courier New<!/font!>", vertical = "<!Orientacion!>V<!/Orientacion!>";
     w.ImprimeLinea(fuente);
     w.ImprimeLinea(vertical);  // `linea` holds no orientation tag: dropped
-    w.linea = sp::kTagHorizontal;
+    w.linea = "<!Orientacion!>H<!/Orientacion!>";
     w.ImprimeLinea(w.linea);
     EXPECT_EQ(Lineas(), (std::vector<std::string>{"<!Orientacion!>H<!/Orientacion!>"}));
     EXPECT_EQ(w.lineaActual, 0);
