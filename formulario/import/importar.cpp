@@ -177,8 +177,8 @@ bool Importacion::GrabaCasillas(const std::string& ruc, const std::string& perio
         {"590", TotalAporteO.ToString()}, {"591", TotalAporteV.ToString()}, {"592", TotalRentabi.ToString()},
         {"597", deuda},                   {"598", deuda},                   {"593", std::to_string(RegistrosTransferidos)},
     };
-    for (const auto& [casilla, valor] : casillas)
-        if (!Intenta([&] { GrabarCasilla(casilla, valor, ruc, periodo); })) return false;
+    for (const auto& casilla : casillas)
+        if (!Intenta([&] { GrabarCasilla(casilla.first, casilla.second, ruc, periodo); })) return false;
     return true;
 }
 
