@@ -4,10 +4,10 @@
 #include <ctime>
 
 #include "balanceo/archivos.h"
+#include "platform/dao/conversion.h"
 #include "platform/error.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
-#include "shared/formato.h"
 #include "shared/reloj.h"
 
 namespace zvcheck {
@@ -18,9 +18,10 @@ constexpr long kTipoNoCoincide = 13;
 constexpr long kDesbordamiento = 6;
 constexpr long kErrorSintaxis = 3075;
 
-// The document type and the week stand unquoted in the box query, so they
-// must be whole numbers.
-dao::Value NumeroLiteral(const std::string& texto) {
+// The document type and the week, bound as whole numbers: a text that is not
+// one (digits only, at most nine) is refused with the syntax error the box
+// query gave when they were written into it.
+dao::Value EnteroDelFiltro(const std::string& texto) {
     const std::string t = zv::text::Trim(texto);
     bool digitos = !t.empty();
     for (char c : t) digitos = digitos && c >= '0' && c <= '9';
@@ -29,8 +30,9 @@ dao::Value NumeroLiteral(const std::string& texto) {
     return dao::Value(std::stol(t));
 }
 
-dao::Value ValorNumerico(const std::string& texto) {
-    double v = zv::Val(texto);
+// The number Val reads, bound as a whole number when it is one.
+dao::Value ParametroDeVal(const std::string& texto) {
+    double v = dao::conv::Val(texto);
     auto entero = static_cast<long long>(v);
     if (static_cast<double>(entero) == v) return dao::Value(entero);
     return dao::Value(v);
@@ -53,7 +55,7 @@ void EscribeCabecera(Estado& e) {
 // Only an indicator of "0" or "1" (a missing box reads as 0) lets the
 // boxes be compared.
 bool IndicadorPermiteComparar(const std::string& valor) {
-    const double v = zv::Val(valor);
+    const double v = dao::conv::Val(valor);
     return v == 0.0 || v == 1.0;
 }
 
@@ -77,10 +79,10 @@ std::string LeeValorCasilla(Estado& e, const std::string& casilla, const std::st
                             const std::string& numeroDocumento, const std::string& periodo,
                             const std::string& formulario, const std::string& semana, bool filtraSemana) {
     std::string sql = "Select i_valor from det where tip_doc_d = ? and doc_id_d =? and periodo=? and formulario=?";
-    std::vector<dao::Value> valores{NumeroLiteral(tipoDocumento), numeroDocumento, periodo, formulario};
+    std::vector<dao::Value> valores{EnteroDelFiltro(tipoDocumento), numeroDocumento, periodo, formulario};
     if (filtraSemana) {
         sql += " and semana =?";
-        valores.push_back(NumeroLiteral(semana));
+        valores.push_back(EnteroDelFiltro(semana));
     }
     sql += " and casilla =?";
     valores.push_back(casilla);
@@ -99,7 +101,7 @@ void SumaDetalle(Estado& e, const std::string& tabla, const std::string& columna
                             " WHERE Tip_doc_d=? AND Doc_id_d=? AND PERIODO=? AND Formulario=?";
     auto rs = e.gBase->OpenRecordset(
         sql, dao::dbOpenSnapshot,
-        {ValorNumerico(tipoDocumento), zv::text::Trim(numeroDocumento), periodo, formulario});
+        {ParametroDeVal(tipoDocumento), zv::text::Trim(numeroDocumento), periodo, formulario});
     zv::Currency total;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const dao::Value& monto = rs->Fields(0);

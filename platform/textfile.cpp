@@ -221,12 +221,13 @@ std::string Right(std::string_view utf8, std::size_t count) {
     return count >= n ? std::string(utf8) : Mid(utf8, n - count + 1);
 }
 
-std::string Trim(std::string_view s) {
+std::string_view TrimView(std::string_view s) {
     std::size_t b = s.find_first_not_of(' ');
     if (b == std::string_view::npos) return {};
-    std::size_t e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
+
+std::string Trim(std::string_view s) { return std::string(TrimView(s)); }
 
 // ---- TextReader ----
 

@@ -26,6 +26,8 @@ std::string Mid(std::string_view utf8, std::size_t start1, std::size_t count = s
 std::string Left(std::string_view utf8, std::size_t count);
 std::string Right(std::string_view utf8, std::size_t count);
 std::string Trim(std::string_view s);  // blanks only, like Trim$
+// Trim without a copy: the part of `s` between its leading and trailing blanks.
+std::string_view TrimView(std::string_view s);
 // Bytes up to the first that is not ASCII (the whole text when all are):
 // those read the same in either encoding.
 std::size_t AsciiPrefix(std::string_view s);

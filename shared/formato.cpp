@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 // Every value is first turned into an exact decimal (sign, integer digits,
@@ -336,13 +335,6 @@ std::optional<StoredAmount> ReadAmount(std::string_view text) {
     amount.negative = amount.negative && s.find_first_of("123456789") != std::string_view::npos;
     amount.magnitude = std::string(s);
     return amount;
-}
-
-double Val(std::string_view text) {
-    Decimal d = LeadingNumber(text);
-    std::string plain = (d.negative ? "-" : "") + (d.integer.empty() ? "0" : d.integer);
-    if (!d.fraction.empty()) plain += "." + d.fraction;
-    return std::strtod(plain.c_str(), nullptr);
 }
 
 }  // namespace zv

@@ -35,9 +35,6 @@ struct StoredAmount {
 };
 std::optional<StoredAmount> ReadAmount(std::string_view text);
 
-// Val(): the leading number of a text (blanks skipped), 0 when none.
-double Val(std::string_view text);
-
 // The number Val reads, written back as plain text of any size: no
 // grouping, at most four decimals (rounded half away from zero) without
 // trailing zeros, "-" for a negative value: "-1500", "12.5", "0" for none,

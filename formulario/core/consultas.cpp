@@ -6,10 +6,10 @@
 #include "formulario/core/estado.h"
 #include "formulario/core/rutinas.h"
 #include "formulario/core/termina.h"
+#include "platform/dao/conversion.h"
 #include "platform/dao/dao.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
-#include "shared/formato.h"
 
 namespace zvform {
 
@@ -89,7 +89,7 @@ Sentencia SqlDeclarantes(const std::string& /*formulario*/) {
         rs->Close();
     }
     Sentencia s{" SELECT * FROM CONT  WHERE Tip_doc_d=6 ", {}};
-    if (zv::Val(zv::text::Mid(funcion, 46, 2)) == 11 && zv::Val(zv::text::Mid(funcion, 130, 1)) == 1)
+    if (dao::conv::Val(zv::text::Mid(funcion, 46, 2)) == 11 && dao::conv::Val(zv::text::Mid(funcion, 130, 1)) == 1)
         s.sql += " AND len(trim(Doc_id_d))=11 ";
     if (TipoUsuario() == "0") {
         s.sql += " ORDER BY Tip_doc_d, doc_id_d ";

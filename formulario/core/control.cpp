@@ -18,7 +18,7 @@ constexpr std::size_t kMaxDigitosEnteros = 28;
 // The value of a numeric text in ten-thousandths, rounded half away from
 // zero at the fifth decimal; nullopt when the text is not a plain number
 // (optional blanks and sign, digits, at most one point).
-std::optional<Entero> ValorNumerico(std::string_view s) {
+std::optional<Entero> DiezmilesimasDeTexto(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     bool negativo = false;
@@ -96,16 +96,10 @@ namespace {
 
 bool EsAscii(std::string_view s) { return zv::text::AsciiPrefix(s) == s.size(); }
 
-std::string_view SinBlancos(std::string_view s) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 // TextoDeCampo without copies where it can: a view of the stored text, or
 // of `espacio` that holds the text of any other value.
 std::string_view VistaDeCampo(const dao::Value& valor, std::string& espacio) {
-    if (const std::string* texto = valor.TextPointer()) return SinBlancos(*texto);
+    if (const std::string* texto = valor.TextPointer()) return zv::text::TrimView(*texto);
     if (valor.Type() == dao::DataType::Date) {
         dao::Date d = valor.AsDate();
         if (d.year >= 0 && d.year <= 9999 && d.month >= 0 && d.month <= 99 && d.day >= 0 && d.day <= 99) {
@@ -127,7 +121,7 @@ std::string SumaControlRegistro(const dao::Recordset& rs, int desde) {
     const int campos = rs.FieldCount();
     Entero numerica = 0;
     for (int i = 0; i < desde && i < campos; ++i)
-        if (auto v = ValorNumerico(VistaDeCampo(rs.Fields(i), espacio))) numerica += *v;
+        if (auto v = DiezmilesimasDeTexto(VistaDeCampo(rs.Fields(i), espacio))) numerica += *v;
     long long ponderada = 0;
     for (int i = desde < 0 ? 0 : desde; i < campos - 1; ++i) {
         std::string_view bytes = VistaDeCampo(rs.Fields(i), espacio);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/dao/conversion.h"
 #include "shared/reloj.h"
 
 namespace zvform {
@@ -17,15 +18,6 @@ std::string TextoFecha(const Fecha& f) {
     return texto;
 }
 
-namespace {
-bool EsBisiesto(int anio) { return (anio % 4 == 0 && anio % 100 != 0) || anio % 400 == 0; }
-
-int DiasDelMes(int anio, int mes) {
-    static constexpr int kDias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return mes == 2 && EsBisiesto(anio) ? 29 : kDias[mes - 1];
-}
-}  // namespace
-
 int Digitos(std::string_view s, std::size_t pos, std::size_t count) {
     int value = 0;
     for (std::size_t i = pos; i < pos + count; ++i) {
@@ -37,7 +29,7 @@ int Digitos(std::string_view s, std::size_t pos, std::size_t count) {
 
 bool EsFechaReal(const Fecha& f) {
     return f.anio >= 1 && f.anio <= 9999 && f.mes >= 1 && f.mes <= 12 && f.dia >= 1 &&
-           f.dia <= DiasDelMes(f.anio, f.mes);
+           f.dia <= dao::conv::DaysInMonth(f.anio, f.mes);
 }
 
 std::optional<Fecha> LeeFecha(std::string_view texto) {

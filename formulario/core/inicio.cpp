@@ -6,6 +6,7 @@
 
 #include "formulario/core/estado.h"
 #include "formulario/core/utilitarios.h"
+#include "platform/dao/conversion.h"
 #include "platform/dao/dao.h"
 #include "platform/filenames.h"
 #include "platform/msgbox.h"
@@ -15,7 +16,6 @@
 #include "shared/conexion.h"
 #include "shared/configuracion.h"
 #include "shared/cuentas.h"
-#include "shared/formato.h"
 
 namespace zvform {
 
@@ -66,7 +66,7 @@ bool Cumple(const ReglaRegional& r, const std::string& valor) {
     switch (r.regla) {
     case Regla::Separador: return valor == r.esperado;
     case Regla::Contiene: return valor.find(r.esperado) != std::string::npos;
-    case Regla::Numero: return zv::Val(valor) == zv::Val(r.esperado);
+    case Regla::Numero: return dao::conv::Val(valor) == dao::conv::Val(r.esperado);
     }
     return false;
 }

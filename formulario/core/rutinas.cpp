@@ -1,8 +1,8 @@
 #include "formulario/core/rutinas.h"
 
+#include "platform/dao/conversion.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
-#include "shared/formato.h"
 
 namespace zvform {
 
@@ -28,7 +28,7 @@ zv::Currency ValorMoneda(const std::string& texto) {
     for (char c : limpio)
         if (c != ',') sinGrupos.push_back(c);
     if (auto c = zv::Currency::Parse(sinGrupos)) return *c;
-    return zv::Currency::FromDouble(zv::Val(sinGrupos));
+    return zv::Currency::FromDouble(dao::conv::Val(sinGrupos));
 }
 
 zv::Currency ValorMoneda(const char* texto) { return ValorMoneda(std::string(texto ? texto : "")); }
@@ -47,9 +47,9 @@ bool FechaNoFutura(std::string_view fecha, const Fecha& hoy) {
     int mes = simple ? Digitos(fecha, 3, 2) : -1;
     int anio = simple ? Digitos(fecha, 6, 4) : -1;
     if (dia < 0 || mes < 0 || anio < 0) {
-        dia = static_cast<int>(zv::Val(zv::text::Left(fecha, 2)));
-        mes = static_cast<int>(zv::Val(zv::text::Mid(fecha, 4, 2)));
-        anio = static_cast<int>(zv::Val(zv::text::Right(fecha, 4)));
+        dia = static_cast<int>(dao::conv::Val(zv::text::Left(fecha, 2)));
+        mes = static_cast<int>(dao::conv::Val(zv::text::Mid(fecha, 4, 2)));
+        anio = static_cast<int>(dao::conv::Val(zv::text::Right(fecha, 4)));
     }
     if (anio != hoy.anio) return anio < hoy.anio;
     if (mes != hoy.mes) return mes < hoy.mes;

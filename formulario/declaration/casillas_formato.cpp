@@ -2,6 +2,7 @@
 
 #include "formulario/core/utilitarios.h"
 #include "platform/textfile.h"
+#include "platform/dao/conversion.h"
 #include "shared/formato.h"
 
 namespace zvdecl {
@@ -36,7 +37,7 @@ std::string EnteroDeTexto(const std::string& texto, const char* patron) {
 zv::Currency ValorMostrado(const std::string& texto) {
     const std::string limpio = SinFormato(texto);
     if (auto c = zv::Currency::Parse(limpio)) return *c;
-    return zv::Currency::FromDouble(zv::Val(limpio));
+    return zv::Currency::FromDouble(dao::conv::Val(limpio));
 }
 
 // The amount is laid on its pattern from its digits, so a box shows any

@@ -7,6 +7,7 @@
 #include "platform/dao/dao.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
+#include "platform/dao/conversion.h"
 #include "shared/formato.h"
 
 namespace zvdecl {
@@ -44,7 +45,7 @@ constexpr const char* kMonto = "###,###,###,##0.00";
 constexpr const char* kMontoNegativo = "(###,###,###,##0.00)";
 
 std::string Monto(const std::string& texto, bool parentesis) {
-    const double v = zv::Val(texto);
+    const double v = dao::conv::Val(texto);
     if (parentesis && v < 0) return zv::Format(-v, kMontoNegativo);
     return zv::Format(v, kMonto);
 }

@@ -8,6 +8,7 @@
 #include "formulario/declaration/casillas_formato.h"
 #include "platform/dao/dao.h"
 #include "platform/textfile.h"
+#include "platform/dao/conversion.h"
 #include "shared/formato.h"
 
 namespace zvdecl {
@@ -46,7 +47,7 @@ void LeeCasillas(CabeceraCargada& cab, const std::string& ruc, const std::string
     sql += " ORDER BY CASILLA ";
     auto rs = Base().OpenRecordset(sql, dao::dbOpenSnapshot, params);
     for (; !rs->EOF_(); rs->MoveNext())
-        LeeCasilla(cab, static_cast<int>(zv::Val(rs->Fields("CASILLA").AsText())), rs->Fields("I_VALOR"));
+        LeeCasilla(cab, static_cast<int>(dao::conv::Val(rs->Fields("CASILLA").AsText())), rs->Fields("I_VALOR"));
     rs->Close();
 }
 

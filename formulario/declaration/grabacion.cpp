@@ -13,11 +13,11 @@
 #include "formulario/declaration/casillas_formato.h"
 #include "formulario/declaration/frm841_datos.h"
 #include "platform/cursor.h"
+#include "platform/dao/conversion.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/transaction.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
-#include "shared/formato.h"
 
 namespace zvdecl {
 
@@ -46,7 +46,7 @@ bool EsCasillaDeTexto(const std::string& casilla) {
 // payment form) a number on the pattern and a text as it stands.
 std::string ValorGuardado(const std::string& casilla, const std::string& valor) {
     if (EsCasillaDeTexto(casilla)) return valor;
-    const int numero = static_cast<int>(zv::Val(casilla));
+    const int numero = static_cast<int>(dao::conv::Val(casilla));
     const bool esMonto = std::find(kListaCasillas.begin(), kListaCasillas.end(), numero) != kListaCasillas.end();
     const std::string entero = EnteroDeTexto(valor, "###########0");
     return entero.empty() && !esMonto ? valor : entero;

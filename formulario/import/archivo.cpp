@@ -1,8 +1,8 @@
 #include "formulario/import/archivo.h"
 
 #include "formulario/core/utilitarios.h"
+#include "platform/dao/conversion.h"
 #include "platform/textfile.h"
-#include "shared/formato.h"
 
 namespace zvimport {
 
@@ -24,7 +24,7 @@ std::string RutaErr(const std::string& rutaRpt, const std::string& base) { retur
 
 std::string RetornaCampo(std::string_view sCadenaNoEncryp, const std::string& PosCampo) {
     // The position is read as a number; a negative one matches no field.
-    double posicion = zv::Val(PosCampo);
+    double posicion = dao::conv::Val(PosCampo);
     std::size_t campo = 0;
     std::string_view resto = sCadenaNoEncryp;
     for (std::size_t separador; (separador = resto.find('|')) != std::string_view::npos; ++campo) {

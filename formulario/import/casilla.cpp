@@ -4,6 +4,7 @@
 #include "formulario/core/llave_declaracion.h"
 #include "formulario/import/importacion.h"
 #include "platform/textfile.h"
+#include "platform/dao/conversion.h"
 #include "shared/formato.h"
 
 namespace zvimport {
@@ -12,7 +13,7 @@ namespace {
 
 // The value in whole units; box 593 (the record count) has one position less.
 std::string ValorCasilla(const std::string& casilla, const std::string& valor) {
-    const char* formato = zv::Val(casilla) == 593 ? "##########0" : "###########0";
+    const char* formato = dao::conv::Val(casilla) == 593 ? "##########0" : "###########0";
     if (auto monto = zv::Currency::Parse(valor)) return zv::Format(*monto, formato);
     return zv::FormatText(valor, formato);
 }

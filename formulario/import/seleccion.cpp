@@ -6,10 +6,10 @@
 #include "formulario/core/rutinas.h"
 #include "formulario/import/archivo.h"
 #include "formulario/import/import_ui.h"
+#include "platform/dao/conversion.h"
 #include "platform/filenames.h"
 #include "platform/msgbox.h"
 #include "platform/textfile.h"
-#include "shared/formato.h"
 
 namespace zvimport {
 
@@ -47,9 +47,9 @@ bool ValidaPerMensual(const std::string& xPerIngresado, const std::string& xPerI
     if (xPerIngresado.find('_') != std::string::npos) return false;
     const std::string periodo = Right(xPerIngresado, 4) + Left(xPerIngresado, 2);
     const std::string inicio = Trim(xPerInicio), final = Trim(xPerFinal);
-    if (!(zv::Val(periodo) > 0) || periodo < inicio || periodo > final) return false;
+    if (!(dao::conv::Val(periodo) > 0) || periodo < inicio || periodo > final) return false;
     if (xTipo != 0) return true;
-    const double mes = zv::Val(Right(periodo, 2));
+    const double mes = dao::conv::Val(Right(periodo, 2));
     return mes >= 1 && mes <= 12;
 }
 

@@ -6,6 +6,7 @@
 
 #include "formulario/core/estado.h"
 #include "formulario/reports/reporte.h"
+#include "platform/dao/conversion.h"
 #include "platform/dao/dao.h"
 #include "platform/textfile.h"
 #include "shared/casillas.h"
@@ -58,7 +59,7 @@ Sentencia DeLaDeclaracion(std::string sql, const DeclaracionImpresion& fila) {
     const Estado& e = Estado::G();
     Sentencia s{std::move(sql), {}};
     s.sql += " WHERE TIP_DOC_D=? AND DOC_ID_D=? AND periodo =? AND FORMULARIO='0841'";
-    s.params = {dao::Value(static_cast<long>(zv::Val(fila.tip_doc_d))), fila.doc_id_d, e.gPeriodo};
+    s.params = {dao::Value(static_cast<long>(dao::conv::Val(fila.tip_doc_d))), fila.doc_id_d, e.gPeriodo};
     if (e.gEsEnviada) {
         s.sql += " AND CORREL=?";
         s.params.emplace_back(e.gCorrel);
@@ -72,7 +73,7 @@ void CargaValores(const DeclaracionImpresion& fila) {
         DeLaDeclaracion(e.gEsEnviada ? "SELECT CASILLA, I_VALOR FROM HDET " : "SELECT CASILLA, I_VALOR FROM DET ", fila);
     auto rs = Base().OpenRecordset(s.sql, dao::dbOpenSnapshot, s.params);
     for (; !rs->EOF_(); rs->MoveNext()) {
-        const double casilla = zv::Val(rs->Fields("Casilla").AsText());
+        const double casilla = dao::conv::Val(rs->Fields("Casilla").AsText());
         if (zv::CasillaFueraDeLosReportes(casilla)) continue;
         if (casilla < kCasillaMinima || casilla > kCasillaMaxima) continue;  // no element for it
         Estado::G().gValoresCasilla[static_cast<std::size_t>(casilla)] = rs->Fields("i_valor").AsText();

@@ -19,12 +19,6 @@ constexpr std::string_view kCierreHojas = "<!/nHojas!>";
 constexpr std::string_view kCierreColor = "<!/Color!>";
 constexpr std::string_view kCierreOrientacion = "<!/Orientacion!>";
 
-std::string_view SinBlancos(std::string_view s) {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 ComandoSpool ComandoDe(std::string_view token) {
     struct Nombre {
         std::string_view texto;
@@ -67,7 +61,7 @@ public:
     bool Negrita(bool& destino) {
         auto campo = Siguiente();
         if (!campo) return false;
-        std::string_view valor = SinBlancos(*campo);
+        std::string_view valor = zv::text::TrimView(*campo);
         // Read as the old runtime converts a text to a Boolean: either word, any case.
         auto igual = [](std::string_view a, std::string_view b) {
             if (a.size() != b.size()) return false;
@@ -139,7 +133,7 @@ std::int16_t NumeroSpool(std::string_view campo) {
 }
 
 std::optional<std::uint32_t> ColorSpool(std::string_view valor) {
-    std::string_view v = SinBlancos(valor);
+    std::string_view v = zv::text::TrimView(valor);
     if (v.size() > 2 && v[0] == '&' && (v[1] == 'H' || v[1] == 'h')) {
         std::string_view digitos = v.substr(2);
         if (digitos.size() > 8) return std::nullopt;
@@ -169,7 +163,7 @@ void AnalizaLinea(std::string_view linea, LineaSpool& s) {
     std::size_t pos = 0;
     auto token = TokenSpool(linea, pos);
     if (!token) return;
-    ComandoSpool comando = ComandoDe(SinBlancos(*token));
+    ComandoSpool comando = ComandoDe(zv::text::TrimView(*token));
     Campos campos(linea, pos);
     bool completa = false;
     switch (comando) {

@@ -20,6 +20,10 @@ bool IsNumeric(std::string_view text);
 double ToSerial(const Date& d);
 Date FromSerial(double serial);
 bool IsValid(const Date& d);
+// The Gregorian calendar: a year divisible by 4 is leap, except the centuries
+// not divisible by 400; month 1 to 12.
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
 
 // "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss" when there is a time: the text stored on disk.
 std::string ToIso(const Date& d);

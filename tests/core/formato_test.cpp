@@ -114,19 +114,6 @@ TEST(ReadAmount, OnePlainNumberKeptAsItsDigits) {
     }
 }
 
-TEST(Val, LeadingNumber) {
-    EXPECT_DOUBLE_EQ(zv::Val("  12.5abc"), 12.5);
-    EXPECT_DOUBLE_EQ(zv::Val("-3"), -3.0);
-    EXPECT_DOUBLE_EQ(zv::Val("+7"), 7.0);
-    EXPECT_DOUBLE_EQ(zv::Val("1 2 3"), 123.0);
-    EXPECT_DOUBLE_EQ(zv::Val("0841"), 841.0);
-    EXPECT_DOUBLE_EQ(zv::Val("2e2"), 200.0);
-    EXPECT_DOUBLE_EQ(zv::Val("1.2.3"), 1.2);
-    EXPECT_DOUBLE_EQ(zv::Val("abc"), 0.0);
-    EXPECT_DOUBLE_EQ(zv::Val(""), 0.0);
-    EXPECT_DOUBLE_EQ(zv::Val("."), 0.0);
-}
-
 TEST(NumberText, ValsNumberWrittenBackWhateverItsSize) {
     EXPECT_EQ(zv::NumberText("-1500"), "-1500");
     EXPECT_EQ(zv::NumberText(" 351 "), "351");

@@ -20,8 +20,8 @@
 #include "formulario/core/widgets/grilla.h"
 #include "formulario/declaration/ui/modelo_grilla.h"
 #include "platform/cursor.h"
+#include "platform/dao/conversion.h"
 #include "platform/msgbox.h"
-#include "shared/formato.h"
 
 namespace zvform::ui {
 
@@ -264,7 +264,7 @@ void FrmContAbrir::EliminaSeleccionada() {
                                             zv::Icon::Question, zv::Buttons::YesNo,
                                             windowTitle().toStdString(), 1);
     if (respuesta != zv::Answer::Yes) return;
-    const int tipoDocumento = static_cast<int>(zv::Val(Texto(col::kTipoDocumento)));
+    const int tipoDocumento = static_cast<int>(dao::conv::Val(Texto(col::kTipoDocumento)));
     EliminaDeclaracion(tipoDocumento, Texto(col::kRuc), enviada_ ? Texto(col::kCorrel) : std::string());
     grdContrib_HeadClick(col::kRuc);
 }
