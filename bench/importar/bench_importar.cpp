@@ -42,8 +42,7 @@ namespace fs = std::filesystem;
 using zvbench::PicoRssKb;
 using zvbench::Segundos;
 
-constexpr const char* kRuc = "20142829551";  // the first demo declarant
-constexpr const char* kDeclarante = "20142829551 PROFUTURO AFP";
+constexpr const char* kDeclarante = "20142829551 PROFUTURO AFP";  // the first demo declarant
 constexpr const char* kArchivo = "084120080120142829551.TXT";
 
 enum class Modo { Motor, FueraDePantalla, X };
