@@ -488,10 +488,11 @@ TEST_F(ZvreportTest, Boxes721And722ArePassedOver) {
     Registra(d);
     auto r = Corre();
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string* total = Con(TextosSpool(), "TOTAL:");
+    const auto textos = TextosSpool();
+    const std::string* total = Con(textos, "TOTAL:");
     ASSERT_NE(total, nullptr);
     EXPECT_TRUE(total->ends_with(" 1,475")) << *total;
-    EXPECT_EQ(Con(TextosSpool(), "9,999"), nullptr);
+    EXPECT_EQ(Con(textos, "9,999"), nullptr);
 }
 
 // Started from a plain shell on a display, without XDG_RUNTIME_DIR: the
