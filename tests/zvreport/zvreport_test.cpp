@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include <algorithm>
 #include <filesystem>
@@ -307,6 +308,9 @@ TEST_F(ZvreportTest, ASummaryThatCannotBeWrittenLeavesNoSpoolRowNorFile) {
     zvtest::TempDir marcas;
     auto env = inst.Env();
     env["LD_PRELOAD"] = ZVTEST_SYNC_QUE_FALLA;
+    // A sanitized program would refuse a library loaded before its runtime.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env["ASAN_OPTIONS"] = std::string(asan ? asan : "") + ":verify_asan_link_order=0";
     env["ZVTEST_SYNC_ARCHIVO"] = (inst.folder / "RPT" / "spool.tmp").string();
     env["ZVTEST_SYNC_FALLA"] = "1";
     env["ZVTEST_SYNC_MARCA"] = (marcas.path() / "fallo").string();
