@@ -21,6 +21,7 @@
 #include "formulario/declaration/ui/frm841.h"
 #include "tests/declaration/controles.h"
 #include "tests/declaration/entorno.h"
+#include "tests/support/servidor_x.h"
 
 using zvform::CajaPeriodo;
 using zvdecl::ui::FormaDePagoZarvo;
@@ -41,6 +42,9 @@ bool Ejecuta(const QString& programa, const QStringList& argumentos, const QByte
     proceso.closeWriteChannel();
     return proceso.waitForFinished(20000) && proceso.exitStatus() == QProcess::NormalExit && proceso.exitCode() == 0;
 }
+
+// The display the test runs on, as the test's X server gave it.
+std::string Pantalla() { return qEnvironmentVariable("DISPLAY").toStdString(); }
 
 // The key releases the program has handled, counted as they come.
 class Liberaciones : public QObject {
@@ -64,7 +68,7 @@ bool Teclas(const QStringList& teclas) {
     bool bien = true;
     for (const QString& tecla : teclas) {
         const int esperadas = liberaciones.cuenta + int(tecla.count('+')) + 1;
-        bien = bien && Ejecuta("xdotool", {"key", tecla}) &&
+        bien = bien && zvtest::Xdotool(Pantalla(), {"key", tecla.toStdString()}) &&
                QTest::qWaitFor([&] { return liberaciones.cuenta >= esperadas; }, 10000);
     }
     qApp->removeEventFilter(&liberaciones);
@@ -74,8 +78,8 @@ bool Teclas(const QStringList& teclas) {
 // A click of the left button through the X server at the middle of the control.
 bool Clic(const QWidget& control) {
     const QPoint punto = control.mapToGlobal(control.rect().center());
-    return Ejecuta("xdotool", {"mousemove", "--sync", QString::number(punto.x()), QString::number(punto.y()),
-                               "click", "1"});
+    return zvtest::Xdotool(Pantalla(), {"mousemove", "--sync", std::to_string(punto.x()), std::to_string(punto.y()),
+                                         "click", "1"});
 }
 
 }  // namespace
