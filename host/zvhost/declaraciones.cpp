@@ -76,8 +76,9 @@ std::string NuevoCodigoControl() {
 }
 
 std::string LlaveEnvio(const Declaracion& d, const std::string& codigoControl) {
+    // Two digits: the type is 6 (RUC) in every declaration the module writes.
     char tipo[3];
-    std::snprintf(tipo, sizeof tipo, "%02d", d.tipoDocumento % 100);
+    std::snprintf(tipo, sizeof tipo, "%02u", static_cast<unsigned>(d.tipoDocumento) % 100u);
     return std::string(tipo) + Relleno(d.ruc, 15) + "0841" + Relleno(d.periodo, 6) + "0" + Relleno(codigoControl, 8);
 }
 
