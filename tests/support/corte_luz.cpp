@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "tests/support/vfs_envoltorio.h"
+
 namespace zvtest {
 
 namespace fs = std::filesystem;
@@ -87,66 +89,43 @@ void GuardaCarpeta(const std::string& carpeta) {
 
 // ---- the VFS --------------------------------------------------------------
 
-struct Archivo {
-    sqlite3_file base;
-    const char* nombre;  // valid until xClose, as the engine promises
-};
+using vfs::Nombre;
+using vfs::Sistema;
 
-sqlite3_file* Sistema(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<Archivo*>(f) + 1); }
-const char* Nombre(sqlite3_file* f) { return reinterpret_cast<Archivo*>(f)->nombre; }
-
-int Cierra(sqlite3_file* f) { return Sistema(f)->pMethods->xClose(Sistema(f)); }
-int Lee(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Sistema(f)->pMethods->xRead(Sistema(f), b, n, o); }
-int Escribe(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    return Sistema(f)->pMethods->xWrite(Sistema(f), b, n, o);
-}
-int Trunca(sqlite3_file* f, sqlite3_int64 n) { return Sistema(f)->pMethods->xTruncate(Sistema(f), n); }
 int Sincroniza(sqlite3_file* f, int flags) {
     const int rc = Sistema(f)->pMethods->xSync(Sistema(f), flags);
     if (rc == SQLITE_OK && Nombre(f) && Guarda()) GuardaArchivo(Nombre(f));
     return rc;
 }
-int Tamano(sqlite3_file* f, sqlite3_int64* n) { return Sistema(f)->pMethods->xFileSize(Sistema(f), n); }
-int Bloquea(sqlite3_file* f, int l) { return Sistema(f)->pMethods->xLock(Sistema(f), l); }
-int Desbloquea(sqlite3_file* f, int l) { return Sistema(f)->pMethods->xUnlock(Sistema(f), l); }
-int Reservado(sqlite3_file* f, int* r) { return Sistema(f)->pMethods->xCheckReservedLock(Sistema(f), r); }
-int Control(sqlite3_file* f, int op, void* arg) { return Sistema(f)->pMethods->xFileControl(Sistema(f), op, arg); }
-int Sector(sqlite3_file* f) { return Sistema(f)->pMethods->xSectorSize(Sistema(f)); }
-int Caracteristicas(sqlite3_file* f) { return Sistema(f)->pMethods->xDeviceCharacteristics(Sistema(f)); }
 int MapaShm(sqlite3_file* f, int region, int tamano, int extiende, void volatile** p) {
     if (Nombre(f)) D().memorias.insert(std::string(Nombre(f)) + "-shm");
     return Sistema(f)->pMethods->xShmMap(Sistema(f), region, tamano, extiende, p);
 }
-int CerrojoShm(sqlite3_file* f, int o, int n, int flags) { return Sistema(f)->pMethods->xShmLock(Sistema(f), o, n, flags); }
-void BarreraShm(sqlite3_file* f) { Sistema(f)->pMethods->xShmBarrier(Sistema(f)); }
-int SueltaShm(sqlite3_file* f, int borra) { return Sistema(f)->pMethods->xShmUnmap(Sistema(f), borra); }
-int Trae(sqlite3_file*, sqlite3_int64, int, void** p) {
-    *p = nullptr;  // no memory map: every read goes through xRead
-    return SQLITE_OK;
-}
-int Devuelve(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
-const sqlite3_io_methods kMetodos = {
-    3,         Cierra, Lee,      Escribe,    Trunca,      Sincroniza, Tamano,    Bloquea, Desbloquea,
-    Reservado, Control, Sector, Caracteristicas, MapaShm, CerrojoShm, BarreraShm, SueltaShm, Trae, Devuelve,
-};
+const sqlite3_io_methods kMetodos = [] {
+    sqlite3_io_methods m = vfs::MetodosDePaso();
+    m.xSync = Sincroniza;
+    m.xShmMap = MapaShm;
+    return m;
+}();
 // A file system without shared memory: the engine can hold no write-ahead log.
-const sqlite3_io_methods kMetodosSinMemoria = {
-    1,         Cierra,  Lee,    Escribe,         Trunca,  Sincroniza, Tamano, Bloquea, Desbloquea,
-    Reservado, Control, Sector, Caracteristicas, nullptr, nullptr,    nullptr, nullptr, nullptr, nullptr,
-};
+const sqlite3_io_methods kMetodosSinMemoria = [] {
+    sqlite3_io_methods m = kMetodos;
+    m.iVersion = 1;
+    m.xShmMap = nullptr;
+    m.xShmLock = nullptr;
+    m.xShmBarrier = nullptr;
+    m.xShmUnmap = nullptr;
+    m.xFetch = nullptr;
+    m.xUnfetch = nullptr;
+    return m;
+}();
 
-int Abre(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int flags, int* salida) {
-    auto* archivo = reinterpret_cast<Archivo*>(f);
-    archivo->base.pMethods = nullptr;
-    archivo->nombre = nombre;
+int Abre(sqlite3_vfs* v, const char* nombre, sqlite3_file* f, int flags, int* salida) {
     Disco& d = D();
     // A file met for the first time that is already there was there before the test: kept as it is.
     if (nombre && !d.cortado && d.bases.insert(nombre).second && fs::exists(nombre)) GuardaArchivo(nombre);
-    const int rc = d.sistema->xOpen(d.sistema, nombre, Sistema(f), flags, salida);
-    if (rc == SQLITE_OK && Sistema(f)->pMethods)
-        archivo->base.pMethods = d.sinMemoriaCompartida ? &kMetodosSinMemoria : &kMetodos;
-    return rc;
+    return vfs::Abre(v, nombre, f, flags, salida, d.sinMemoriaCompartida ? &kMetodosSinMemoria : &kMetodos);
 }
 
 // A removal lasts only when the engine flushes the folder after it.
@@ -155,46 +134,11 @@ int Borra(sqlite3_vfs*, const char* n, int sincronizaCarpeta) {
     if (rc == SQLITE_OK && sincronizaCarpeta && Guarda()) D().nombres.erase(n);
     return rc;
 }
-int Accede(sqlite3_vfs*, const char* n, int flags, int* r) { return D().sistema->xAccess(D().sistema, n, flags, r); }
-int RutaCompleta(sqlite3_vfs*, const char* n, int largo, char* out) {
-    return D().sistema->xFullPathname(D().sistema, n, largo, out);
-}
-void* AbreBiblioteca(sqlite3_vfs*, const char* n) { return D().sistema->xDlOpen(D().sistema, n); }
-void ErrorBiblioteca(sqlite3_vfs*, int n, char* out) { D().sistema->xDlError(D().sistema, n, out); }
-void (*Simbolo(sqlite3_vfs*, void* h, const char* n))(void) { return D().sistema->xDlSym(D().sistema, h, n); }
-void CierraBiblioteca(sqlite3_vfs*, void* h) { D().sistema->xDlClose(D().sistema, h); }
-int Azar(sqlite3_vfs*, int n, char* out) { return D().sistema->xRandomness(D().sistema, n, out); }
-int Duerme(sqlite3_vfs*, int us) { return D().sistema->xSleep(D().sistema, us); }
-int Hora(sqlite3_vfs*, double* t) { return D().sistema->xCurrentTime(D().sistema, t); }
-int HoraEntera(sqlite3_vfs*, sqlite3_int64* t) { return D().sistema->xCurrentTimeInt64(D().sistema, t); }
-int UltimoError(sqlite3_vfs*, int n, char* out) { return D().sistema->xGetLastError(D().sistema, n, out); }
 
-sqlite3_vfs& Vfs() {
-    static sqlite3_vfs vfs = [] {
-        sqlite3_vfs* sistema = sqlite3_vfs_find(nullptr);
-        if (!sistema) throw std::runtime_error("SQLite has no default VFS");
-        D().sistema = sistema;
-        sqlite3_vfs v{};
-        v.iVersion = 2;
-        v.szOsFile = static_cast<int>(sizeof(Archivo)) + sistema->szOsFile;
-        v.mxPathname = sistema->mxPathname;
-        v.zName = "zvtest-corte-luz";
-        v.xOpen = Abre;
-        v.xDelete = Borra;
-        v.xAccess = Accede;
-        v.xFullPathname = RutaCompleta;
-        v.xDlOpen = AbreBiblioteca;
-        v.xDlError = ErrorBiblioteca;
-        v.xDlSym = Simbolo;
-        v.xDlClose = CierraBiblioteca;
-        v.xRandomness = Azar;
-        v.xSleep = Duerme;
-        v.xCurrentTime = Hora;
-        v.xGetLastError = UltimoError;
-        v.xCurrentTimeInt64 = HoraEntera;
-        return v;
-    }();
-    return vfs;
+sqlite3_vfs Nuevo() {
+    sqlite3_vfs v = vfs::Envuelve("zvtest-corte-luz", Abre);
+    v.xDelete = Borra;
+    return v;
 }
 
 void Reescribe(const std::string& ruta, const std::string& contenido) {
@@ -208,13 +152,12 @@ void Reescribe(const std::string& ruta, const std::string& contenido) {
 CorteDeLuz::CorteDeLuz(bool sinMemoriaCompartida) {
     if (D().activo) throw std::logic_error("one CorteDeLuz at a time");
     sqlite3_initialize();
-    sqlite3_vfs& vfs = Vfs();
-    sqlite3_vfs* sistema = D().sistema;
+    static sqlite3_vfs nuestro = Nuevo();
     D() = Disco{};
-    D().sistema = sistema;
+    D().sistema = vfs::Sistema(&nuestro);
     D().activo = true;
     D().sinMemoriaCompartida = sinMemoriaCompartida;
-    sqlite3_vfs_register(&vfs, 1);
+    sqlite3_vfs_register(&nuestro, 1);
 }
 
 CorteDeLuz::~CorteDeLuz() {

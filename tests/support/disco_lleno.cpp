@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/vfs_envoltorio.h"
+
 namespace zvtest {
 
 namespace {
@@ -40,34 +42,19 @@ bool Toma(std::int64_t bytes) {
     return true;
 }
 
-// Our file: the name the engine opened it by, then the system's file.
-struct Archivo {
-    sqlite3_file base;
-    const char* nombre;  // valid until xClose, as the engine promises
-};
+// ---- the VFS: the system's, but writes take space ------------------------
 
-sqlite3_file* Sistema(sqlite3_file* f) { return reinterpret_cast<sqlite3_file*>(reinterpret_cast<Archivo*>(f) + 1); }
+using vfs::Sistema;
 
-int Cierra(sqlite3_file* f) { return Sistema(f)->pMethods->xClose(Sistema(f)); }
-int Lee(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Sistema(f)->pMethods->xRead(Sistema(f), b, n, o); }
 int Escribe(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
     if (!Toma(n)) return SQLITE_FULL;
     return Sistema(f)->pMethods->xWrite(Sistema(f), b, n, o);
 }
-int Trunca(sqlite3_file* f, sqlite3_int64 n) { return Sistema(f)->pMethods->xTruncate(Sistema(f), n); }
-int Sincroniza(sqlite3_file* f, int flags) { return Sistema(f)->pMethods->xSync(Sistema(f), flags); }
-int Tamano(sqlite3_file* f, sqlite3_int64* n) { return Sistema(f)->pMethods->xFileSize(Sistema(f), n); }
-int Bloquea(sqlite3_file* f, int l) { return Sistema(f)->pMethods->xLock(Sistema(f), l); }
-int Desbloquea(sqlite3_file* f, int l) { return Sistema(f)->pMethods->xUnlock(Sistema(f), l); }
-int Reservado(sqlite3_file* f, int* r) { return Sistema(f)->pMethods->xCheckReservedLock(Sistema(f), r); }
-int Control(sqlite3_file* f, int op, void* arg) { return Sistema(f)->pMethods->xFileControl(Sistema(f), op, arg); }
-int Sector(sqlite3_file* f) { return Sistema(f)->pMethods->xSectorSize(Sistema(f)); }
-int Caracteristicas(sqlite3_file* f) { return Sistema(f)->pMethods->xDeviceCharacteristics(Sistema(f)); }
 
 // The shared-memory file lies beside the database as "<name>-shm"; growing
 // it takes space like any write.
 int MapaShm(sqlite3_file* f, int region, int tamano, int extiende, void volatile** p) {
-    const char* nombre = reinterpret_cast<Archivo*>(f)->nombre;
+    const char* nombre = vfs::Nombre(f);
     if (extiende && nombre) {
         struct stat st {};
         const std::int64_t actual = ::stat((std::string(nombre) + "-shm").c_str(), &st) == 0 ? st.st_size : 0;
@@ -76,43 +63,18 @@ int MapaShm(sqlite3_file* f, int region, int tamano, int extiende, void volatile
     }
     return Sistema(f)->pMethods->xShmMap(Sistema(f), region, tamano, extiende, p);
 }
-int CerrojoShm(sqlite3_file* f, int o, int n, int flags) { return Sistema(f)->pMethods->xShmLock(Sistema(f), o, n, flags); }
-void BarreraShm(sqlite3_file* f) { Sistema(f)->pMethods->xShmBarrier(Sistema(f)); }
-int SueltaShm(sqlite3_file* f, int borra) { return Sistema(f)->pMethods->xShmUnmap(Sistema(f), borra); }
-int Trae(sqlite3_file*, sqlite3_int64, int, void** p) {
-    *p = nullptr;  // no memory map: every read goes through xRead
-    return SQLITE_OK;
-}
-int Devuelve(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
-const sqlite3_io_methods kMetodos = {
-    3,         Cierra, Lee,      Escribe,    Trunca,      Sincroniza, Tamano,    Bloquea, Desbloquea,
-    Reservado, Control, Sector, Caracteristicas, MapaShm, CerrojoShm, BarreraShm, SueltaShm, Trae, Devuelve,
-};
+const sqlite3_io_methods kMetodos = [] {
+    sqlite3_io_methods m = vfs::MetodosDePaso();
+    m.xWrite = Escribe;
+    m.xShmMap = MapaShm;
+    return m;
+}();
 
-int Abre(sqlite3_vfs*, const char* nombre, sqlite3_file* f, int flags, int* salida) {
-    auto* archivo = reinterpret_cast<Archivo*>(f);
-    archivo->base.pMethods = nullptr;
-    archivo->nombre = nombre;
-    sqlite3_vfs* sistema = C().sistema;
-    const int rc = sistema->xOpen(sistema, nombre, Sistema(f), flags, salida);
-    if (rc == SQLITE_OK && Sistema(f)->pMethods) archivo->base.pMethods = &kMetodos;
-    return rc;
+int Abre(sqlite3_vfs* v, const char* nombre, sqlite3_file* f, int flags, int* salida) {
+    return vfs::Abre(v, nombre, f, flags, salida, &kMetodos);
 }
 
-int Borra(sqlite3_vfs*, const char* n, int sync) { return C().sistema->xDelete(C().sistema, n, sync); }
-int Accede(sqlite3_vfs*, const char* n, int flags, int* r) { return C().sistema->xAccess(C().sistema, n, flags, r); }
-int RutaCompleta(sqlite3_vfs*, const char* n, int largo, char* out) {
-    return C().sistema->xFullPathname(C().sistema, n, largo, out);
-}
-void* AbreBiblioteca(sqlite3_vfs*, const char* n) { return C().sistema->xDlOpen(C().sistema, n); }
-void ErrorBiblioteca(sqlite3_vfs*, int n, char* out) { C().sistema->xDlError(C().sistema, n, out); }
-void (*Simbolo(sqlite3_vfs*, void* h, const char* n))(void) { return C().sistema->xDlSym(C().sistema, h, n); }
-void CierraBiblioteca(sqlite3_vfs*, void* h) { C().sistema->xDlClose(C().sistema, h); }
-int Azar(sqlite3_vfs*, int n, char* out) { return C().sistema->xRandomness(C().sistema, n, out); }
-int Duerme(sqlite3_vfs*, int us) { return C().sistema->xSleep(C().sistema, us); }
-int Hora(sqlite3_vfs*, double* t) { return C().sistema->xCurrentTime(C().sistema, t); }
-int HoraEntera(sqlite3_vfs*, sqlite3_int64* t) { return C().sistema->xCurrentTimeInt64(C().sistema, t); }
 // The engine asks it right after an I/O error: a refused growth is ENOSPC.
 int UltimoError(sqlite3_vfs*, int n, char* out) {
     if (int e = C().errnoPendiente) {
@@ -122,32 +84,10 @@ int UltimoError(sqlite3_vfs*, int n, char* out) {
     return C().sistema->xGetLastError(C().sistema, n, out);
 }
 
-sqlite3_vfs& Vfs() {
-    static sqlite3_vfs vfs = [] {
-        sqlite3_vfs* sistema = sqlite3_vfs_find(nullptr);
-        if (!sistema) throw std::runtime_error("SQLite has no default VFS");
-        C().sistema = sistema;
-        sqlite3_vfs v{};
-        v.iVersion = 2;
-        v.szOsFile = static_cast<int>(sizeof(Archivo)) + sistema->szOsFile;
-        v.mxPathname = sistema->mxPathname;
-        v.zName = "zvtest-disco-lleno";
-        v.xOpen = Abre;
-        v.xDelete = Borra;
-        v.xAccess = Accede;
-        v.xFullPathname = RutaCompleta;
-        v.xDlOpen = AbreBiblioteca;
-        v.xDlError = ErrorBiblioteca;
-        v.xDlSym = Simbolo;
-        v.xDlClose = CierraBiblioteca;
-        v.xRandomness = Azar;
-        v.xSleep = Duerme;
-        v.xCurrentTime = Hora;
-        v.xGetLastError = UltimoError;
-        v.xCurrentTimeInt64 = HoraEntera;
-        return v;
-    }();
-    return vfs;
+sqlite3_vfs Nuevo() {
+    sqlite3_vfs v = vfs::Envuelve("zvtest-disco-lleno", Abre);
+    v.xGetLastError = UltimoError;
+    return v;
 }
 
 }  // namespace
@@ -155,9 +95,9 @@ sqlite3_vfs& Vfs() {
 DiscoLleno::DiscoLleno() {
     if (C().activa) throw std::logic_error("one DiscoLleno at a time");
     sqlite3_initialize();
-    sqlite3_vfs& vfs = Vfs();
-    C() = Cuota{C().sistema, std::nullopt, 0, 0, true};
-    sqlite3_vfs_register(&vfs, 1);
+    static sqlite3_vfs nuestro = Nuevo();
+    C() = Cuota{vfs::Sistema(&nuestro), std::nullopt, 0, 0, true};
+    sqlite3_vfs_register(&nuestro, 1);
 }
 
 DiscoLleno::~DiscoLleno() {
