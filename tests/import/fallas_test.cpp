@@ -158,12 +158,7 @@ TEST_F(ImportacionTest, LogEnCarpetaLlenaSeAvisaUnaVezYLaTransferenciaSigue) {
 // behind for the host to list.
 TEST_F(ImportacionTest, ReporteDeErroresQueNoSePuedeEscribirNoQuedaRegistrado) {
     // The spool writer's writes are the only ones through its calls.
-    struct SinEspacio : zv::files::SystemCalls {
-        ssize_t Write(int, const void*, std::size_t) override {
-            errno = ENOSPC;
-            return -1;
-        }
-    } lleno;
+    zvtest::EscriturasSinEspacio lleno;
     zvform::Corrida().spool.UsaLlamadas(lleno);
     ArchivoDeDatos("duplicado.txt");
     formulario_.respuesta = zv::Answer::Yes;

@@ -46,12 +46,7 @@ protected:
 // A disk that takes no byte more: the run tells it, and neither a SPOOL row
 // nor a file, whole or not, stays behind for the host to list.
 TEST_F(ReporteFormularioTest, AReportThatCannotBeWrittenLeavesNoRowNorFile) {
-    struct SinEspacio : zv::files::SystemCalls {
-        ssize_t Write(int, const void*, std::size_t) override {
-            errno = ENOSPC;
-            return -1;
-        }
-    } lleno;
+    zvtest::EscriturasSinEspacio lleno;
     zvform::Corrida().spool.UsaLlamadas(lleno);
     archivo = Registra(zvform::CodigoReporte(OpcionImpresion::Declaracion));
     EXPECT_FALSE(zvform::ImprimeReporte("", "", OpcionImpresion::Declaracion));

@@ -130,4 +130,9 @@ bool ArchivoDeDiscoLleno(const std::filesystem::path& ruta) {
     return !ec;
 }
 
+ssize_t EscriturasSinEspacio::Write(int, const void*, std::size_t) {
+    errno = ENOSPC;
+    return -1;
+}
+
 }  // namespace zvtest

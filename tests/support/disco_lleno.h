@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/replace_file.h"
+
 namespace zvtest {
 
 // A file of a full disk, for the text files: `ruta` becomes a link to the
@@ -19,6 +21,13 @@ namespace zvtest {
 // space (ENOSPC), as a full folder answers a program writing a new file.
 // False where the system has no such device (the test is then skipped).
 bool ArchivoDeDiscoLleno(const std::filesystem::path& ruta);
+
+// The file calls of a full disk, for a writer that takes its calls from its
+// caller: every write fails for lack of space (ENOSPC), the rest work.
+class EscriturasSinEspacio : public zv::files::SystemCalls {
+public:
+    ssize_t Write(int fd, const void* datos, std::size_t largo) override;
+};
 
 class DiscoLleno {
 public:
