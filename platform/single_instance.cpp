@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/private_folder.h"
+
 namespace zv {
 
 namespace {
@@ -16,28 +18,6 @@ std::string LockFileName(const std::string& programName) {
     std::string name;
     for (char c : programName) name += (c == '/' || c == '\0') ? '_' : c;
     return name + ".lock";
-}
-
-// The lock folder opened as a descriptor, made when missing. Only a real
-// folder of the user's own that nobody else may write into will do: in a
-// folder shared with others (as /tmp is) a folder or a link planted under
-// the name beforehand could send the lock file elsewhere. -1 when it will
-// not do.
-int OpenPrivateFolder(const std::filesystem::path& folder) {
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return -1;
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) {
-        close(fd);
-        return -1;
-    }
-    // The user's own folder left open to others: closed again.
-    if ((st.st_mode & 077) != 0 && fchmod(fd, 0700) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 }  // namespace

@@ -1,33 +1,18 @@
 #include "platform/gui/windowless.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/gui/gui_services.h"
 #include "platform/msgbox.h"
+#include "platform/private_folder.h"
 
 namespace zv::gui {
-
-namespace {
-
-// A folder of the user's own that nobody else may enter: made when missing,
-// its permissions closed when they were open. False when the name is taken
-// by something else (another user's folder, a link, a file).
-bool CarpetaPrivada(const std::string& carpeta) {
-    if (mkdir(carpeta.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st {};
-    if (lstat(carpeta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
-    return (st.st_mode & 0777) == 0700 || chmod(carpeta.c_str(), 0700) == 0;
-}
-
-}  // namespace
 
 std::string CommandLine(int argc, char** argv) {
     std::string linea;
@@ -56,7 +41,8 @@ void WindowlessApplication::PrepareRuntimeFolder() {
     if (runtime && *runtime) return;
     // The folder a session would name, as scripts/run.sh makes it.
     const std::string usual = "/tmp/runtime-" + std::to_string(geteuid());
-    if (CarpetaPrivada(usual)) {
+    if (const int fd = OpenPrivateFolder(usual); fd >= 0) {
+        close(fd);
         setenv("XDG_RUNTIME_DIR", usual.c_str(), 1);
         return;
     }
